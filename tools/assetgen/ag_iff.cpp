@@ -42,14 +42,14 @@ static ag_bytes ag_iff_bmhd(const ag_picture &p)
     return c;
 }
 
-// An eighth of the picture each way, nearest pixel.
+// An eighth of the picture each way (at least one pixel), nearest pixel.
 static ag_bytes ag_iff_tiny(const ag_picture &p, uint32_t nudge)
 {
-    int tw = p.w / 8, th = p.h / 8;
+    int tw = std::max(p.w / 8, 1), th = std::max(p.h / 8, 1);
     std::vector<uint8_t> px((size_t)tw * th);
     for (int y = 0; y < th; y++)
         for (int x = 0; x < tw; x++)
-            px[(size_t)y * tw + x] = p.pix[(size_t)(y * 8 + 4) * p.w + x * 8 + 4];
+            px[(size_t)y * tw + x] = p.pix[(size_t)std::min(y * 8 + 4, p.h - 1) * p.w + std::min(x * 8 + 4, p.w - 1)];
     for (uint32_t k = 0; k < nudge; k++)
         px[k % px.size()] ^= 1;
     ag_bytes c;
