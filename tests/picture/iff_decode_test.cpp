@@ -99,8 +99,7 @@ TEST(IffDecode, StatusTextsAndWhatEachFailureLeaves)
         (*at) = 'z';
         return d;
     };
-    bytes short_body = good;
-    short_body.resize(short_body.size() - 3);
+    const bytes short_body(good.begin(), good.end() - 3);
     struct status_case {
         const char *name;
         bytes data;

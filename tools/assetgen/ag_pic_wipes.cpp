@@ -67,12 +67,14 @@ ag_picture ag_pic_wipe2()
     }), 37, 23, 207);
 }
 
-// Tight spiral: the front runs along an Archimedean spiral of 18-pixel pitch from the centre.
+// Tight spiral: each level is a spiral arm of 24-pixel pitch; the arms turn as the level
+// rises while the revealed area grows from the centre.
 ag_picture ag_pic_wipe3()
 {
     return wipe_from_field(320, 240, wipe_field(320, 240, [](float x, float y) {
-        float u = std::hypot(x - 160, y - 120) / 18.0f - turn(x, y, 160, 120);
-        return u - (u - std::floor(u)) + turn(x, y, 160, 120);
+        float r = std::hypot(x - 160, y - 120);
+        float u = turn(x, y, 160, 120) + r / 24.0f;
+        return 0.55f * (u - std::floor(u)) + 0.45f * r / 200.0f;
     }), 42, 39, 251);
 }
 
