@@ -7,27 +7,27 @@
 
 namespace {
 
-constexpr int anim_w = 160, anim_h = 120;
+constexpr int ag_anim_w = 160, ag_anim_h = 120;
 
-using frame_fn = uint8_t (*)(int k, int frames, int x, int y);
+using ag_frame_fn = uint8_t (*)(int k, int frames, int x, int y);
 
-ag_bytes anim(int frames, const uint8_t *palette, frame_fn pixel)
+ag_bytes ag_anim(int frames, const uint8_t *palette, ag_frame_fn pixel)
 {
     ag_bytes b;
     ag_le32(b, (uint32_t)frames);
     for (int k = 0; k < frames; k++)
-        ag_le32(b, (uint32_t)(4 + 4 * frames + (anim_w * anim_h + 768) * k));
+        ag_le32(b, (uint32_t)(4 + 4 * frames + (ag_anim_w * ag_anim_h + 768) * k));
     for (int k = 0; k < frames; k++) {
         b.insert(b.end(), palette, palette + 768);
-        for (int y = 0; y < anim_h; y++)
-            for (int x = 0; x < anim_w; x++)
+        for (int y = 0; y < ag_anim_h; y++)
+            for (int x = 0; x < ag_anim_w; x++)
                 b.push_back(pixel(k, frames, x, y));
     }
     return b;
 }
 
 // A head on black: index 0 is the black background, 1..255 a skin ramp that is never black.
-uint8_t head_pixel(int k, int frames, int x, int y)
+uint8_t ag_head_pixel(int k, int frames, int x, int y)
 {
     float a = 2 * 3.14159265f * k / frames; // one turn over the loop, seamless at the end
     float dx = (x - 80) / 38.0f, dy = (y - 58) / 48.0f;
@@ -43,7 +43,7 @@ uint8_t head_pixel(int k, int frames, int x, int y)
 }
 
 // A dark figure rolling over a blue floor.
-uint8_t roll_pixel(int k, int frames, int x, int y)
+uint8_t ag_roll_pixel(int k, int frames, int x, int y)
 {
     float cx = 30 + 100.0f * k / (frames - 1), cy = 78;
     float a = 3.0f * k / (frames - 1);
@@ -64,7 +64,7 @@ ag_bytes ag_anim_orbit_bg()
         pal[3 * i + 1] = (uint8_t)(i * 180 / 255 + (i ? 6 : 0));
         pal[3 * i + 2] = (uint8_t)(i * 150 / 255 + (i ? 4 : 0));
     }
-    return anim(51, pal, head_pixel);
+    return ag_anim(51, pal, ag_head_pixel);
 }
 
 ag_bytes ag_anim_curtain()
@@ -76,5 +76,5 @@ ag_bytes ag_anim_curtain()
         pal[3 * i + 1] = (uint8_t)(figure ? 30 + (i - 200) : i / 3);
         pal[3 * i + 2] = (uint8_t)(figure ? 40 + (i - 200) : std::min(255, i + 60));
     }
-    return anim(20, pal, roll_pixel);
+    return ag_anim(20, pal, ag_roll_pixel);
 }

@@ -7,14 +7,14 @@
 
 namespace {
 
-ag_bytes single(const ag_mesh &m)
+ag_bytes ag_single(const ag_mesh &m)
 {
     return ag_3ds_file(ag_3ds_object(m), ag_3ds_keyframer_minimal(100));
 }
 
-// A float that loads as exactly the world value n (3DS units x 10, truncated): half a unit
-// further from zero, so rounding in single precision cannot drop it below n.
-float world(int n)
+// A float that loads as exactly the ag_world value n (3DS units x 10, truncated): half a unit
+// further from zero, so rounding in ag_single precision cannot drop it below n.
+float ag_world(int n)
 {
     return (float)((std::abs(n) + 0.5) * (n < 0 ? -1 : 1) / 10.0);
 }
@@ -23,12 +23,12 @@ float world(int n)
 
 ag_bytes ag_mesh_bounce_ball()
 {
-    return single(ag_shape_sphere("Object", 17, 24, 58, false, 1.0f, true));
+    return ag_single(ag_shape_sphere("Object", 17, 24, 58, false, 1.0f, true));
 }
 
 ag_bytes ag_mesh_bounce_hopper()
 {
-    return single(ag_shape_sphere("Object01", 10, 13, 60, false, 1.0f, true));
+    return ag_single(ag_shape_sphere("Object01", 10, 13, 60, false, 1.0f, true));
 }
 
 // 13 x 20 plate with 10 spare vertices at the origin, plus two lights and a camera.
@@ -56,12 +56,12 @@ ag_bytes ag_mesh_shadow_receiver()
 
 ag_bytes ag_mesh_shadow_caster()
 {
-    return single(ag_shape_sphere("piikkipall", 10, 20, 300, true, 1.35f, true));
+    return ag_single(ag_shape_sphere("piikkipall", 10, 20, 300, true, 1.35f, true));
 }
 
 ag_bytes ag_mesh_box()
 {
-    return single(ag_shape_box("Object01", 40));
+    return ag_single(ag_shape_box("Object01", 40));
 }
 
 // The cell, the editor camera and a closed camera path over frames 0..30.
@@ -75,8 +75,8 @@ ag_bytes ag_mesh_lattice()
         int dp[3] = {(int)(1800 * std::sin(a)), (int)(1600 * (1 - std::cos(a))), (int)(900 * std::sin(2 * a))};
         int dt[3] = {(int)(2500 * std::sin(a + 1)) - (int)(2500 * std::sin(1.0)), (int)(2000 * std::sin(a)), 0};
         for (int i = 0; i < 3; i++) {
-            pos.push_back(world(first_pos[i] + dp[i]));
-            target.push_back(world(first_target[i] + dt[i]));
+            pos.push_back(ag_world(first_pos[i] + dp[i]));
+            target.push_back(ag_world(first_target[i] + dt[i]));
         }
     }
     std::vector<uint32_t> roll_frames;

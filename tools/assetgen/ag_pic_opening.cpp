@@ -12,10 +12,10 @@
 namespace {
 
 // Materials: 1 floor, 2 chrome, 3 red lacquer, 4 gold ring, 5 blue glass-like.
-const float opening_reflect[6] = {0, 0.18f, 0.85f, 0.12f, 0.55f, 0.3f};
-const float opening_specular[6] = {0, 0.2f, 1.0f, 0.8f, 0.9f, 0.9f};
+const float ag_opening_reflect[6] = {0, 0.18f, 0.85f, 0.12f, 0.55f, 0.3f};
+const float ag_opening_specular[6] = {0, 0.2f, 1.0f, 0.8f, 0.9f, 0.9f};
 
-ag_hit opening_sdf(ag_v3 p)
+ag_hit ag_opening_sdf(ag_v3 p)
 {
     ag_hit h{p.y, 1};
     h = ag_closer(h, ag_hit{ag_sd_sphere(p, ag_v(-1.25f, 1.0f, 0.4f), 1.0f), 2});
@@ -29,7 +29,7 @@ ag_hit opening_sdf(ag_v3 p)
     return h;
 }
 
-ag_col opening_albedo(int mat, ag_v3 p)
+ag_col ag_opening_albedo(int mat, ag_v3 p)
 {
     switch (mat) {
     case 1: {
@@ -47,7 +47,7 @@ ag_col opening_albedo(int mat, ag_v3 p)
     }
 }
 
-ag_col opening_sky(ag_v3 d)
+ag_col ag_opening_sky(ag_v3 d)
 {
     float t = std::clamp(d.y * 2.2f, 0.0f, 1.0f);
     ag_col c = ag_mix(ag_col{250, 190, 120}, ag_col{40, 80, 170}, std::sqrt(t));
@@ -70,7 +70,7 @@ ag_picture ag_pic_opening()
             canvas.px[(size_t)y * 320 + x] = ag_col{52 * v, 30 * v, 78 * v};
         }
 
-    ag_scene scene{opening_sdf, opening_albedo, opening_sky, opening_reflect, opening_specular,
+    ag_scene scene{ag_opening_sdf, ag_opening_albedo, ag_opening_sky, ag_opening_reflect, ag_opening_specular,
                    ag_norm(ag_v(-0.5f, 0.8f, -0.45f)), 0.28f};
     ag_rgb photo = ag_render(scene, 192, 120, ag_v(0.6f, 1.7f, -5.6f), ag_v(0.0f, 0.8f, 0.2f), 0.8f);
     ag_frame(canvas, 64, 16, 192, 120, 7, ag_col{176, 128, 52});

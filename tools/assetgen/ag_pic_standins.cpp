@@ -1,5 +1,5 @@
 // Stand-in pictures for the effects that have no art yet: the right size, colour count and
-// index rules of each, with the asset's name written across the plain ones.
+// index rules of each, with the asset's name written across the ag_plain ones.
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +12,7 @@
 namespace {
 
 // A soft two-colour cloud with the name in the middle, quantized to `colours`.
-ag_picture plain(int w, int h, ag_col a, ag_col b, const char *name, int colours, uint32_t seed)
+ag_picture ag_plain(int w, int h, ag_col a, ag_col b, const char *name, int colours, uint32_t seed)
 {
     ag_rgb c = ag_rgb_make(w, h, a);
     for (int y = 0; y < h; y++)
@@ -23,29 +23,29 @@ ag_picture plain(int w, int h, ag_col a, ag_col b, const char *name, int colours
     return ag_quantize(c, colours, false, 0);
 }
 
-ag_col shade(ag_col c, float k)
+ag_col ag_shade(ag_col c, float k)
 {
     return ag_col{std::min(c.r * k, 255.0f), std::min(c.g * k, 255.0f), std::min(c.b * k, 255.0f)};
 }
 
 // Lit sphere colour at (dx, dy) inside a disc of radius r, never darker than 20 a component.
-ag_col ball(ag_col c, float dx, float dy, float r)
+ag_col ag_ball(ag_col c, float dx, float dy, float r)
 {
     float z = std::sqrt(std::max(r * r - dx * dx - dy * dy, 0.0f)) / r;
     float l = std::max(0.0f, (-dx * 0.5f - dy * 0.6f) / r + z * 0.62f);
-    ag_col s = shade(c, 0.25f + 0.85f * l);
+    ag_col s = ag_shade(c, 0.25f + 0.85f * l);
     s = ag_mix(s, ag_col{255, 255, 255}, std::pow(l, 12.0f));
     return ag_col{std::max(s.r, 20.0f), std::max(s.g, 20.0f), std::max(s.b, 20.0f)};
 }
 
-void grey_palette(ag_picture &p)
+void ag_grey_palette(ag_picture &p)
 {
     for (int i = 0; i < 256; i++)
         p.palette[3 * i] = p.palette[3 * i + 1] = p.palette[3 * i + 2] = (uint8_t)i;
 }
 
 // A chrome run of `len` pixels in row y, from the left edge or from the right edge.
-void chrome_run(ag_rgb &c, int y, int len, bool from_right)
+void ag_chrome_run(ag_rgb &c, int y, int len, bool from_right)
 {
     for (int i = 0; i < len; i++) {
         int x = from_right ? c.w - 1 - i : i;
@@ -59,15 +59,15 @@ void chrome_run(ag_rgb &c, int y, int len, bool from_right)
 
 ag_picture ag_pic_curtain()
 {
-    return plain(320, 240, ag_col{90, 20, 30}, ag_col{230, 200, 150}, "pic_curtain", 255, 201);
+    return ag_plain(320, 240, ag_col{90, 20, 30}, ag_col{230, 200, 150}, "pic_curtain", 255, 201);
 }
 
 ag_picture ag_pic_balls_bg()
 {
-    return plain(320, 240, ag_col{60, 58, 55}, ag_col{170, 160, 140}, "pic_balls_bg", 221, 202);
+    return ag_plain(320, 240, ag_col{60, 58, 55}, ag_col{170, 160, 140}, "pic_balls_bg", 221, 202);
 }
 
-// Four ball textures of 51 x 51 in the top rows; index 0 (black) everywhere else.
+// Four ag_ball textures of 51 x 51 in the top rows; index 0 (black) everywhere else.
 ag_picture ag_pic_balls_tex()
 {
     ag_rgb c = ag_rgb_make(320, 100, ag_col{0, 0, 0});
@@ -76,7 +76,7 @@ ag_picture ag_pic_balls_tex()
         for (int y = 0; y < 51; y++)
             for (int x = 0; x < 51; x++)
                 if (std::hypot(x - 25.0f, y - 25.0f) <= 25.5f)
-                    c.px[(size_t)y * 320 + k * 51 + x] = ball(hue[k], x - 25.0f, y - 25.0f, 25.5f);
+                    c.px[(size_t)y * 320 + k * 51 + x] = ag_ball(hue[k], x - 25.0f, y - 25.0f, 25.5f);
     return ag_quantize(c, 131, true, 0);
 }
 
@@ -91,7 +91,7 @@ ag_picture ag_pic_balls_overlay()
                 bool head = std::hypot(hx, y - 100.0f) < 16;
                 bool body = std::abs(hx) < 22 - (y - 120) * 0.05f && y >= 118 && y < 200;
                 if (head || body)
-                    c.px[(size_t)y * 320 + f * 160 + x] = ball(f ? ag_col{200, 120, 220} : ag_col{120, 220, 200}, hx, y - 150.0f, 70);
+                    c.px[(size_t)y * 320 + f * 160 + x] = ag_ball(f ? ag_col{200, 120, 220} : ag_col{120, 220, 200}, hx, y - 150.0f, 70);
             }
     return ag_quantize(c, 254, true, 0);
 }
@@ -110,14 +110,14 @@ ag_picture ag_pic_sprite()
             }
             finger |= std::hypot((x - 150) / 14.0f, (y - 120) / 38.0f) < 1 && y < 135 && x < 180;
             if (palm || finger)
-                c.px[(size_t)y * 320 + x] = ball(ag_col{230, 170, 130}, x - 220.0f, y - 100.0f, 160);
+                c.px[(size_t)y * 320 + x] = ag_ball(ag_col{230, 170, 130}, x - 220.0f, y - 100.0f, 160);
         }
     return ag_quantize(c, 24, true, 0);
 }
 
 ag_picture ag_pic_sprite_bg()
 {
-    return plain(320, 240, ag_col{20, 30, 40}, ag_col{200, 170, 120}, "pic_sprite_bg", 30, 203);
+    return ag_plain(320, 240, ag_col{20, 30, 40}, ag_col{200, 170, 120}, "pic_sprite_bg", 30, 203);
 }
 
 // A foot in the lower rows; index 0 transparent.
@@ -132,7 +132,7 @@ ag_picture ag_pic_sprite_bouncer()
             for (int k = 0; k < 5; k++)
                 toe |= std::hypot(x - (232.0f + k * 11), y - (188.0f + k * 4)) < 9 - k;
             if (sole || heel || toe)
-                c.px[(size_t)y * 320 + x] = ball(ag_col{235, 180, 150}, x - 160.0f, y - 190.0f, 120);
+                c.px[(size_t)y * 320 + x] = ag_ball(ag_col{235, 180, 150}, x - 160.0f, y - 190.0f, 120);
         }
     return ag_quantize(c, 32, true, 0);
 }
@@ -146,7 +146,7 @@ ag_picture ag_pic_vortex()
         for (int x = 0; x < 320; x++) {
             float d = std::hypot(x - 107.5f, y - 55.5f);
             if (d < 58)
-                c.px[(size_t)y * 320 + x] = ball(ag_col{90, 200, 120}, x - 107.5f, y - 55.5f, 58);
+                c.px[(size_t)y * 320 + x] = ag_ball(ag_col{90, 200, 120}, x - 107.5f, y - 55.5f, 58);
             else if (d > 214)
                 c.px[(size_t)y * 320 + x] = ag_mix(ag_col{60, 40, 120}, ag_col{220, 120, 200}, (d - 214) / 120);
         }
@@ -174,7 +174,7 @@ ag_picture ag_pic_fire_blob()
     return p;
 }
 
-// A chrome ball seen as a sphere map: each point shows the world reflected about its normal.
+// A chrome ag_ball seen as a sphere map: each point shows the world reflected about its normal.
 ag_picture ag_pic_orbit_envmap()
 {
     ag_rgb c = ag_rgb_make(256, 256, ag_col{0, 0, 0});
@@ -199,9 +199,9 @@ ag_picture ag_pic_orbit_overlay()
 {
     ag_rgb c = ag_rgb_make(320, 240, ag_col{0, 0, 0});
     for (int y = 3; y < 240; y++) {
-        chrome_run(c, y, 74 + (int)std::lround(32 * std::sin(y / 23.0f)), false);
+        ag_chrome_run(c, y, 74 + (int)std::lround(32 * std::sin(y / 23.0f)), false);
         if (y >= 200)
-            chrome_run(c, y, std::min(48, (y - 199) * 2), true);
+            ag_chrome_run(c, y, std::min(48, (y - 199) * 2), true);
     }
     return ag_quantize(c, 255, true, 0);
 }
@@ -227,7 +227,7 @@ ag_picture ag_pic_lattice_overlay()
 {
     ag_rgb c = ag_rgb_make(320, 240, ag_col{0, 0, 0});
     for (int y = 0; y < 240; y++)
-        chrome_run(c, y, 66 + (int)std::lround(25 * std::sin(y / 17.0f)), true);
+        ag_chrome_run(c, y, 66 + (int)std::lround(25 * std::sin(y / 17.0f)), true);
     return ag_quantize(c, 102, true, 0);
 }
 
@@ -246,7 +246,7 @@ ag_picture ag_pic_envmap()
     const ag_col tint[3] = {{150, 255, 170}, {160, 190, 255}, {255, 190, 140}};
     for (int r = 0; r < 3; r++)
         for (int i = 0; i < 16; i++) {
-            ag_col c = shade(tint[r], i / 15.0f);
+            ag_col c = ag_shade(tint[r], i / 15.0f);
             p.palette[3 * (16 * r + i)] = (uint8_t)c.r;
             p.palette[3 * (16 * r + i) + 1] = (uint8_t)c.g;
             p.palette[3 * (16 * r + i) + 2] = (uint8_t)c.b;
@@ -256,12 +256,12 @@ ag_picture ag_pic_envmap()
 
 ag_picture ag_pic_bounce_bg1()
 {
-    return plain(320, 240, ag_col{30, 10, 60}, ag_col{240, 120, 60}, "pic_bounce_bg1", 255, 204);
+    return ag_plain(320, 240, ag_col{30, 10, 60}, ag_col{240, 120, 60}, "pic_bounce_bg1", 255, 204);
 }
 
 ag_picture ag_pic_bounce_bg2()
 {
-    return plain(320, 240, ag_col{10, 40, 60}, ag_col{120, 240, 160}, "pic_bounce_bg2", 253, 205);
+    return ag_plain(320, 240, ag_col{10, 40, 60}, ag_col{120, 240, 160}, "pic_bounce_bg2", 253, 205);
 }
 
 // Concentric rings in the groups 4s (s = 1..7) and 0: indices 0..63 only.
@@ -271,7 +271,7 @@ ag_picture ag_pic_bounce_back()
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++)
             p.pix[(size_t)y * 320 + x] = (uint8_t)(4 * ((int)(std::hypot(x - 113.0f, y - 89.0f) / 9) % 8));
-    grey_palette(p);
+    ag_grey_palette(p);
     return p;
 }
 

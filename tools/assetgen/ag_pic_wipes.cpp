@@ -13,7 +13,7 @@ constexpr float ag_pi = 3.14159265f;
 
 // Ranks the field and splits it into `levels` equal shares, lowest field first; share k gets
 // the value lo + k x (hi - lo) / (levels - 1), rounded.
-ag_picture wipe_from_field(int w, int h, const std::vector<float> &f, int levels, int lo, int hi)
+ag_picture ag_wipe_from_field(int w, int h, const std::vector<float> &f, int levels, int lo, int hi)
 {
     std::vector<uint32_t> order(f.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -28,7 +28,7 @@ ag_picture wipe_from_field(int w, int h, const std::vector<float> &f, int levels
     return p;
 }
 
-template <typename F> std::vector<float> wipe_field(int w, int h, F fn)
+template <typename F> std::vector<float> ag_wipe_field(int w, int h, F fn)
 {
     std::vector<float> f((size_t)w * h);
     for (int y = 0; y < h; y++)
@@ -38,7 +38,7 @@ template <typename F> std::vector<float> wipe_field(int w, int h, F fn)
 }
 
 // Turns about the centre: 0..1 from the positive x axis.
-float turn(float x, float y, float cx, float cy)
+float ag_turn(float x, float y, float cx, float cy)
 {
     return std::atan2(y - cy, x - cx) / (2 * ag_pi) + 0.5f;
 }
@@ -48,7 +48,7 @@ float turn(float x, float y, float cx, float cy)
 // Marbled swirls: fractal noise bent twice by itself.
 ag_picture ag_pic_wipe1()
 {
-    return wipe_from_field(320, 240, wipe_field(320, 240, [](float x, float y) {
+    return ag_wipe_from_field(320, 240, ag_wipe_field(320, 240, [](float x, float y) {
         float px = x / 110.0f, py = y / 110.0f;
         float qx = ag_fbm(px, py, 4, 71), qy = ag_fbm(px + 5.2f, py + 1.3f, 4, 72);
         float rx = ag_fbm(px + 4 * qx + 1.7f, py + 4 * qy + 9.2f, 4, 73);
@@ -60,20 +60,20 @@ ag_picture ag_pic_wipe1()
 // One large swirl: an arm that winds once from the centre to the corners sweeps round.
 ag_picture ag_pic_wipe2()
 {
-    return wipe_from_field(320, 240, wipe_field(320, 240, [](float x, float y) {
+    return ag_wipe_from_field(320, 240, ag_wipe_field(320, 240, [](float x, float y) {
         float r = std::hypot(x - 160, y - 120) / 200.0f;
-        float a = turn(x, y, 160, 120) + 0.95f * r + 0.04f * ag_fbm(x / 40, y / 40, 3, 81);
+        float a = ag_turn(x, y, 160, 120) + 0.95f * r + 0.04f * ag_fbm(x / 40, y / 40, 3, 81);
         return a - std::floor(a) + 0.02f * r;
     }), 37, 23, 207);
 }
 
-// Tight spiral: each level is a spiral arm of 24-pixel pitch; the arms turn as the level
+// Tight spiral: each level is a spiral arm of 24-pixel pitch; the arms ag_turn as the level
 // rises while the revealed area grows from the centre.
 ag_picture ag_pic_wipe3()
 {
-    return wipe_from_field(320, 240, wipe_field(320, 240, [](float x, float y) {
+    return ag_wipe_from_field(320, 240, ag_wipe_field(320, 240, [](float x, float y) {
         float r = std::hypot(x - 160, y - 120);
-        float u = turn(x, y, 160, 120) + r / 24.0f;
+        float u = ag_turn(x, y, 160, 120) + r / 24.0f;
         return 0.55f * (u - std::floor(u)) + 0.45f * r / 200.0f;
     }), 42, 39, 251);
 }
@@ -81,7 +81,7 @@ ag_picture ag_pic_wipe3()
 // Soft bands, darker at the top: the wipe falls from the top in wavy bands.
 ag_picture ag_pic_wipe5()
 {
-    return wipe_from_field(320, 240, wipe_field(320, 240, [](float x, float y) {
+    return ag_wipe_from_field(320, 240, ag_wipe_field(320, 240, [](float x, float y) {
         float wobble = 3.0f * ag_fbm(x / 90, y / 90, 3, 91);
         float bands = 0.5f + 0.5f * std::sin(y / 11.0f + wobble + std::sin(x / 37.0f) * 0.8f);
         return y / 240.0f * 0.75f + 0.25f * bands;
@@ -91,7 +91,7 @@ ag_picture ag_pic_wipe5()
 // A dark jagged line across the middle; values rise away from it in flame-like streaks.
 ag_picture ag_pic_wipe6()
 {
-    return wipe_from_field(320, 256, wipe_field(320, 256, [](float x, float y) {
+    return ag_wipe_from_field(320, 256, ag_wipe_field(320, 256, [](float x, float y) {
         float mid = 120 + 40 * (ag_fbm(x / 60, 0.3f, 3, 101) - 0.5f) + 14 * (ag_noise(x / 5, 7.7f, 102) - 0.5f);
         float d = std::abs(y - mid);
         float streak = ag_fbm(x / 6.0f, d / 70.0f + (y < mid ? 0 : 31), 4, 103);
