@@ -12,8 +12,8 @@ ag_bytes ag_single(const ag_mesh &m)
     return ag_3ds_file(ag_3ds_object(m), ag_3ds_keyframer_minimal(100));
 }
 
-// A float that loads as exactly the ag_world value n (3DS units x 10, truncated): half a unit
-// further from zero, so rounding in ag_single precision cannot drop it below n.
+// A float that loads as exactly the world value n (3DS units x 10, truncated): half a unit
+// further from zero, so rounding in single precision cannot drop it below n.
 float ag_world(int n)
 {
     return (float)((std::abs(n) + 0.5) * (n < 0 ? -1 : 1) / 10.0);

@@ -30,7 +30,7 @@ ag_col ag_final_sky(float x, float y)
     return c;
 }
 
-// Height of the far and near hills at column x (rows above the ag_horizon).
+// Height of the far and near hills at column x (rows above the horizon).
 float ag_final_hill(float x, uint32_t seed, float scale)
 {
     return scale * ag_fbm(x / 70.0f, 0.5f, 5, seed);
@@ -60,7 +60,7 @@ ag_picture ag_pic_final()
                 if (y > near && x < 120)
                     c = ag_col{26, 14, 30};
             } else {
-                // The sea mirrors the sky, broken into ripples that flatten towards the ag_horizon.
+                // The sea mirrors the sky, broken into ripples that flatten towards the horizon.
                 float depth = (float)(y - ag_horizon + 1);
                 float ripple = (ag_noise(x / (6.0f + depth), depth * 0.9f, 51) - 0.5f) * depth * 0.9f;
                 float my = std::clamp(ag_horizon - depth * 1.1f + ripple, 0.0f, ag_horizon - 1.0f);

@@ -1,5 +1,5 @@
 // Stand-in pictures for the effects that have no art yet: the right size, colour count and
-// index rules of each, with the asset's name written across the ag_plain ones.
+// index rules of each, with the asset's name written across the plain ones.
 #include <algorithm>
 #include <cmath>
 
@@ -67,7 +67,7 @@ ag_picture ag_pic_balls_bg()
     return ag_plain(320, 240, ag_col{60, 58, 55}, ag_col{170, 160, 140}, "pic_balls_bg", 221, 202);
 }
 
-// Four ag_ball textures of 51 x 51 in the top rows; index 0 (black) everywhere else.
+// Four ball textures of 51 x 51 in the top rows; index 0 (black) everywhere else.
 ag_picture ag_pic_balls_tex()
 {
     ag_rgb c = ag_rgb_make(320, 100, ag_col{0, 0, 0});
@@ -174,7 +174,7 @@ ag_picture ag_pic_fire_blob()
     return p;
 }
 
-// A chrome ag_ball seen as a sphere map: each point shows the world reflected about its normal.
+// A chrome ball seen as a sphere map: each point shows the world reflected about its normal.
 ag_picture ag_pic_orbit_envmap()
 {
     ag_rgb c = ag_rgb_make(256, 256, ag_col{0, 0, 0});

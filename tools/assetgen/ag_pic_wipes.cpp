@@ -67,7 +67,7 @@ ag_picture ag_pic_wipe2()
     }), 37, 23, 207);
 }
 
-// Tight spiral: each level is a spiral arm of 24-pixel pitch; the arms ag_turn as the level
+// Tight spiral: each level is a spiral arm of 24-pixel pitch; the arms turn as the level
 // rises while the revealed area grows from the centre.
 ag_picture ag_pic_wipe3()
 {
