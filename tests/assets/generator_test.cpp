@@ -215,4 +215,73 @@ TEST(AssetgenMesh, ObjectsAndCountsOfEveryFile)
     }
 }
 
+// First chunk with the given id inside a chunk's content, walking the listed containers.
+const uint8_t *find_chunk(const uint8_t *d, uint32_t n, uint16_t id, uint32_t *len)
+{
+    for (uint32_t at = 0; at + 6 <= n;) {
+        uint16_t cid = (uint16_t)(d[at] | d[at + 1] << 8);
+        uint32_t clen = le32(d + at + 2);
+        if (clen < 6 || clen > n - at)
+            return nullptr;
+        if (cid == id) {
+            *len = clen - 6;
+            return d + at + 6;
+        }
+        if (cid == 0x4D4D || cid == 0xB000 || cid == 0xB003 || cid == 0xB004) {
+            uint32_t inner;
+            if (const uint8_t *hit = find_chunk(d + at + 6, clen - 6, id, &inner)) {
+                *len = inner;
+                return hit;
+            }
+        }
+        at += clen;
+    }
+    return nullptr;
+}
+
+// Key values load as 3DS units x 10 truncated; the first keys must land on exact integers.
+TEST(AssetgenMesh, LatticeTrackKeysLoadAsTheirWorldValues)
+{
+    struct track_case {
+        uint16_t node;
+        uint16_t track;
+        uint32_t keys;
+        int first[3];
+    };
+    for (track_case t : {track_case{0xB003, 0xB020, 17, {1516, -3212, -2275}},
+                         {0xB004, 0xB020, 17, {-8694, -9655, -4253}}, {0xB003, 0xB024, 31, {0, 0, 0}}}) {
+        SCOPED_TRACE(t.track);
+        uint32_t node_len = 0, len = 0;
+        const uint8_t *node = find_chunk(mesh_lattice.data, mesh_lattice.size, t.node, &node_len);
+        ASSERT_TRUE(node);
+        const uint8_t *tr = find_chunk(node, node_len, t.track, &len);
+        ASSERT_TRUE(tr);
+        ASSERT_EQ(le32(tr + 10), t.keys);
+        int per_key = t.track == 0xB020 ? 3 : 1;
+        std::vector<float> first(per_key), last(per_key);
+        for (uint32_t k = 0; k < t.keys; k++) {
+            const uint8_t *key = tr + 14 + k * (6 + 4 * per_key);
+            EXPECT_EQ(key[4] | key[5] << 8, 0); // spline flags
+            for (int i = 0; i < per_key; i++) {
+                float f;
+                std::memcpy(&f, key + 6 + 4 * i, 4);
+                (k == 0 ? first : last)[i] = f;
+            }
+            if (k + 1 == t.keys) {
+                EXPECT_EQ(le32(key), 30u);
+            }
+        }
+        EXPECT_EQ(first, last); // a closed path
+        for (int i = 0; i < per_key; i++) {
+            EXPECT_EQ((int)(first[i] * 10.0f), t.first[i]);
+            EXPECT_EQ((int)((double)first[i] * 10.0), t.first[i]);
+        }
+    }
+    uint32_t len = 0;
+    const uint8_t *range = find_chunk(mesh_lattice.data, mesh_lattice.size, 0xB008, &len);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(le32(range), 0u);
+    EXPECT_EQ(le32(range + 4), 30u);
+}
+
 } // namespace

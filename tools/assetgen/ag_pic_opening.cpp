@@ -34,7 +34,10 @@ ag_col ag_opening_albedo(int mat, ag_v3 p)
     switch (mat) {
     case 1: {
         bool odd = ((int)std::floor(p.x * 1.25f) + (int)std::floor(p.z * 1.25f)) & 1;
-        return odd ? ag_col{235, 232, 222} : ag_col{36, 58, 120};
+        ag_col c = odd ? ag_col{235, 232, 222} : ag_col{36, 58, 120};
+        // Far squares shrink below a pixel: fade them to their average instead of aliasing.
+        float far = std::clamp((std::hypot(p.x, p.z + 5.6f) - 9.0f) / 14.0f, 0.0f, 1.0f);
+        return ag_mix(c, ag_col{135, 145, 171}, far);
     }
     case 2:
         return ag_col{200, 205, 215};
