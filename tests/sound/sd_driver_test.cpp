@@ -16,6 +16,13 @@
 #include "sound/sd.h"
 #include "tests/sound/sd_dsp_fake.h"
 
+// In sanitizer builds the preloaded fake comes before the sanitizer runtime; that order is
+// intended here, so the runtime's check of it is turned off.
+extern "C" const char *__asan_default_options()
+{
+    return "verify_asan_link_order=0";
+}
+
 namespace {
 
 std::string ioctl_line(unsigned long request, int value)
