@@ -97,7 +97,8 @@ ag_bytes ag_iff_write(ag_picture &p)
     // The decoder takes the first "BMHD", "CMAP" and "BODY" it meets: make sure those are the
     // real chunks, nudging the palette byte or thumbnail pixels that spell one too early.
     ag_bytes b;
-    for (uint32_t nudge = 0; nudge < 100000; nudge++) {
+    uint32_t nudge = 0;
+    for (int tries = 0; tries < 100000; tries++) {
         size_t cmap_at = 0, tiny_at = 0;
         b = ag_iff_head(p, nudge, &cmap_at, &tiny_at);
         size_t body = b.size();
@@ -123,6 +124,8 @@ ag_bytes ag_iff_write(ag_picture &p)
             p.palette[std::max(hit, cmap_at) - cmap_at] ^= 1;
         else if (hit < tiny_at)
             break;
+        else
+            nudge++;
     }
     std::fprintf(stderr, "assetgen: cannot place the IFF tags\n");
     std::exit(1);

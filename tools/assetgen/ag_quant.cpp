@@ -42,6 +42,12 @@ int ag_widest(const std::vector<uint32_t> &cols, ag_box b, int *extent)
     return best;
 }
 
+// Dark enough to count as the reserved black: every component below 16.
+bool ag_blackish(uint32_t c)
+{
+    return (c & 0xf0f0f0) == 0;
+}
+
 const float ag_bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
 } // namespace
@@ -52,7 +58,7 @@ ag_picture ag_quantize(const ag_rgb &src, int n, bool black_zero, float dither)
     for (size_t i = 0; i < cols.size(); i++)
         cols[i] = ag_pack(src.px[i]);
     if (black_zero)
-        cols.erase(std::remove_if(cols.begin(), cols.end(), [](uint32_t c) { return c < 0x101010 && (c & 0xf0f0) == 0; }),
+        cols.erase(std::remove_if(cols.begin(), cols.end(), ag_blackish),
                    cols.end());
     int cut = black_zero ? n - 1 : n;
     std::vector<ag_box> boxes{{0, cols.size()}};
@@ -105,7 +111,7 @@ ag_picture ag_quantize(const ag_rgb &src, int n, bool black_zero, float dither)
             ag_col c = src.px[(size_t)y * src.w + x];
             float d = dither * (ag_bayer[(y & 3) * 4 + (x & 3)] / 16.0f - 0.47f);
             uint32_t key = ag_pack(ag_col{c.r + d, c.g + d, c.b + d});
-            if (black_zero && key < 0x101010 && (key & 0xf0f0) == 0) {
+            if (black_zero && ag_blackish(key)) {
                 p.pix[(size_t)y * src.w + x] = 0;
                 continue;
             }
