@@ -34,7 +34,11 @@ ag_hit ag_face_sdf(ag_v3 p)
     head = ag_smin(head, ag_sd_ellipsoid(p, ag_v(0, -0.45f, -0.72f), ag_v(0.18f, 0.05f, 0.09f)), 0.05f);  // lower lip
     head = ag_smax(head, -ag_sd_capsule(p, ag_v(-0.17f, -0.405f, -0.82f), ag_v(0.17f, -0.405f, -0.82f), 0.012f), 0.02f);
     head = ag_smin(head, ag_sd_ellipsoid(m, ag_v(0.74f, 0.1f, 0.08f), ag_v(0.08f, 0.2f, 0.13f)), 0.05f);   // ears
-    head = ag_smin(head, ag_sd_capsule(p, ag_v(0, -0.6f, 0.15f), ag_v(0, -1.6f, 0.2f), 0.36f), 0.15f);     // neck
+    head = ag_smin(head, ag_sd_capsule(p, ag_v(0, -0.6f, 0.15f), ag_v(0, -1.4f, 0.2f), 0.36f), 0.15f);     // neck
+    // Upper eyelids: a shell over the top of each eyeball.
+    float lid = ag_sd_sphere(m, ag_v(0.26f, 0.17f, -0.66f), 0.112f);
+    lid = ag_smax(lid, -(m.y - 0.2f + 0.25f * (m.x - 0.26f) * (m.x - 0.26f)), 0.01f);
+    head = std::min(head, lid);
     ag_hit h{head, 1};
     h = ag_closer(h, ag_hit{ag_sd_sphere(m, ag_v(0.26f, 0.17f, -0.66f), 0.1f), 2});
     // Hair: a cap over the top and back of the head, cut off above the brow.
@@ -42,7 +46,7 @@ ag_hit ag_face_sdf(ag_v3 p)
     hair = ag_smax(hair, -(p.y - 0.42f + 0.6f * std::max(-p.z - 0.3f, 0.0f)), 0.05f);
     hair = ag_smax(hair, p.z * 0.3f - p.y + 0.1f, 0.1f);
     h = ag_closer(h, ag_hit{hair, 3});
-    float body = ag_sd_ellipsoid(p, ag_v(0, -1.85f, 0.25f), ag_v(1.35f, 0.5f, 0.62f));
+    float body = ag_sd_ellipsoid(p, ag_v(0, -1.62f, 0.25f), ag_v(1.4f, 0.5f, 0.62f));
     h = ag_closer(h, ag_hit{body, 4});
     return h;
 }
@@ -114,7 +118,7 @@ ag_picture ag_pic_credits()
     ag_rgb canvas = ag_rgb_make(320, 240, ag_col{0, 0, 0});
     ag_scene scene{ag_face_sdf, ag_face_albedo, ag_face_sky, ag_face_reflect, ag_face_specular,
                    ag_norm(ag_v(-0.55f, 0.55f, -0.65f)), 0.22f};
-    ag_rgb face = ag_render(scene, 132, 176, ag_v(1.15f, 0.15f, -3.5f), ag_v(0.0f, -0.25f, 0.0f), 0.72f);
+    ag_rgb face = ag_render(scene, 132, 176, ag_v(1.15f, 0.25f, -3.7f), ag_v(0.0f, -0.12f, 0.0f), 0.68f);
     ag_frame(canvas, 14, 32, 132, 176, 4, ag_col{150, 150, 165});
     ag_blit(canvas, face, 14, 32);
 

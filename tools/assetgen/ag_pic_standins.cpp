@@ -11,16 +11,17 @@
 
 namespace {
 
-// A soft two-colour cloud with the name in the middle, quantized to `colours`.
+// A soft two-colour cloud with the name in the middle, in at most `colours` (and 32) colours:
+// flat enough to cost little.
 ag_picture ag_plain(int w, int h, ag_col a, ag_col b, const char *name, int colours, uint32_t seed)
 {
     ag_rgb c = ag_rgb_make(w, h, a);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            c.px[(size_t)y * w + x] = ag_mix(a, b, ag_fbm(x / 50.0f, y / 50.0f, 4, seed));
+            c.px[(size_t)y * w + x] = ag_mix(a, b, ag_fbm(x / 80.0f, y / 80.0f, 2, seed));
     ag_alpha t = ag_text("DejaVuSans-Bold.ttf", name, 16, 1);
     ag_letter(c, t, w / 2, h / 2 - t.h / 2, ag_letter_style{ag_col{255, 255, 255}, ag_col{200, 200, 200}, ag_col{0, 0, 0}, 1, 0});
-    return ag_quantize(c, colours, false, 0);
+    return ag_quantize(c, std::min(colours, 32), false, 0);
 }
 
 ag_col ag_shade(ag_col c, float k)
