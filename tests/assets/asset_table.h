@@ -5,7 +5,7 @@
 
 #include "assets/assets.h"
 
-struct picture_spec {
+struct picture_info {
     const char *name;
     const asset_ref *pic;
     int w, h;
@@ -14,7 +14,7 @@ struct picture_spec {
     int lo, hi;            // masks: the value range (-1: not a mask)
 };
 
-inline const picture_spec picture_specs[] = {
+inline const picture_info picture_table[] = {
     {"pic_opening", &pic_opening, 320, 240, 67480, 256, -1, -1},
     {"pic_title", &pic_title, 320, 240, 81744, 256, -1, -1},
     {"pic_credits", &pic_credits, 320, 240, 47092, 256, -1, -1},

@@ -13,7 +13,7 @@
 
 namespace {
 
-decoded_picture decode(const picture_spec &s)
+decoded_picture decode(const picture_info &s)
 {
     decoded_picture d{std::vector<uint8_t>((size_t)s.w * s.h + 1, 0xA5), std::vector<uint8_t>(768)};
     EXPECT_EQ(iff_decode(*s.pic, d.pix.data(), d.palette.data()), -1) << s.name;
@@ -30,7 +30,7 @@ uint32_t be32(const uint8_t *p)
 
 TEST(PictureAssets, SizeQueryReportsTheCatalogueSizeAnd8Planes)
 {
-    for (const picture_spec &s : picture_specs) {
+    for (const picture_info &s : picture_table) {
         SCOPED_TRACE(s.name);
         iff_width = iff_height = iff_planes = iff_is_pbm = -1;
         EXPECT_EQ(iff_decode(*s.pic, nullptr, nullptr), -1);
@@ -48,7 +48,7 @@ TEST(PictureAssets, SizeQueryReportsTheCatalogueSizeAnd8Planes)
 // searches for is the real chunk.
 TEST(PictureAssets, ChunksStandInOrderAndTagsAreFoundAtTheRealChunks)
 {
-    for (const picture_spec &s : picture_specs) {
+    for (const picture_info &s : picture_table) {
         SCOPED_TRACE(s.name);
         const uint8_t *d = s.pic->data;
         uint32_t n = s.pic->size;
@@ -85,7 +85,7 @@ TEST(PictureAssets, ChunksStandInOrderAndTagsAreFoundAtTheRealChunks)
 
 TEST(PictureAssets, DecodeToWidthTimesHeightWithinTheirColoursAndRanges)
 {
-    for (const picture_spec &s : picture_specs) {
+    for (const picture_info &s : picture_table) {
         SCOPED_TRACE(s.name);
         decoded_picture d = decode(s);
         std::set<int> used(d.pix.begin(), d.pix.end());
@@ -103,7 +103,7 @@ TEST(PictureAssets, DecodeToWidthTimesHeightWithinTheirColoursAndRanges)
 TEST(PictureAssets, StoredSizesBesideTheCatalogue)
 {
     uint64_t ours = 0, listed = 0;
-    for (const picture_spec &s : picture_specs) {
+    for (const picture_info &s : picture_table) {
         std::printf("%-20s %7u bytes (catalogue %7u)\n", s.name, s.pic->size, s.listed_bytes);
         ours += s.pic->size;
         listed += s.listed_bytes;
@@ -113,9 +113,9 @@ TEST(PictureAssets, StoredSizesBesideTheCatalogue)
     EXPECT_LE(ours, listed);
 }
 
-const picture_spec &spec(const char *name)
+const picture_info &picture_named(const char *name)
 {
-    for (const picture_spec &s : picture_specs)
+    for (const picture_info &s : picture_table)
         if (std::strcmp(s.name, name) == 0)
             return s;
     throw std::runtime_error(name);
@@ -132,7 +132,7 @@ TEST(PictureAssets, TransparentPicturesKeepBlackForIndexZero)
     for (const char *name : {"pic_sprite", "pic_orbit_overlay", "pic_balls_overlay", "pic_lattice_overlay",
                              "pic_sprite_bouncer", "pic_credits", "pic_balls_tex"}) {
         SCOPED_TRACE(name);
-        decoded_picture d = decode(spec(name));
+        decoded_picture d = decode(picture_named(name));
         EXPECT_TRUE(black(d, 0));
         for (uint8_t v : d.pix)
             ASSERT_TRUE(v == 0 || !black(d, v));
@@ -154,7 +154,7 @@ TEST(PictureAssets, OverlayRunsFromTheEdges)
     };
     for (const run_rule &r : rules) {
         SCOPED_TRACE(r.name);
-        decoded_picture d = decode(spec(r.name));
+        decoded_picture d = decode(picture_named(r.name));
         for (int y = r.first_row; y <= r.last_row; y++) {
             const uint8_t *row = &d.pix[(size_t)y * 320];
             int len = 0;
@@ -173,18 +173,18 @@ TEST(PictureAssets, IndexRangesOfTheTextures)
         int max_index;
     };
     for (range_rule r : {range_rule{"pic_envmap", 14}, {"pic_bounce_back", 63}, {"pic_bounce_front", 63}}) {
-        decoded_picture d = decode(spec(r.name));
+        decoded_picture d = decode(picture_named(r.name));
         for (uint8_t v : d.pix)
             ASSERT_LE(v, r.max_index) << r.name;
     }
-    decoded_picture env = decode(spec("pic_envmap"));
+    decoded_picture env = decode(picture_named("pic_envmap"));
     EXPECT_TRUE(black(env, 0));
 }
 
 // The stamp is a disc 19 pixels across at the top left; the colour map starts at black.
 TEST(PictureAssets, FireBlobStampAndPalette)
 {
-    decoded_picture d = decode(spec("pic_fire_blob"));
+    decoded_picture d = decode(picture_named("pic_fire_blob"));
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++) {
             int v = d.pix[(size_t)y * 320 + x];
@@ -198,7 +198,7 @@ TEST(PictureAssets, FireBlobStampAndPalette)
 // Outside and outline pixels lie within 52..220 of (107.5, 55.5).
 TEST(PictureAssets, VortexOutsideStaysInTheAnnulus)
 {
-    decoded_picture d = decode(spec("pic_vortex"));
+    decoded_picture d = decode(picture_named("pic_vortex"));
     auto at = [&](int x, int y) { return d.pix[(size_t)y * 320 + x]; };
     for (int y = 1; y < 239; y++)
         for (int x = 1; x < 319; x++) {

@@ -30,7 +30,7 @@ TEST(ThirdPartyReader, IlbmtoppmShowsWhatWeDecode)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    for (const picture_spec &s : picture_specs) {
+    for (const picture_info &s : picture_table) {
         SCOPED_TRACE(s.name);
         FILE *out = std::fopen(path, "wb");
         ASSERT_TRUE(out);

@@ -123,9 +123,9 @@ static ag_col ag_shade(const ag_scene &s, ag_v3 o, ag_v3 d, int depth)
     ag_col base = s.albedo(mat, p);
     float diff = std::max(ag_dot(n, s.light), 0.0f) * ag_shadow(s, p + n * 0.01f, s.light);
     ag_v3 r = d - n * (2 * ag_dot(d, n));
-    float spec = std::pow(std::max(ag_dot(r, s.light), 0.0f), 40.0f) * s.specular[mat] * (diff > 0 ? 1.0f : 0.0f);
+    float glint = std::pow(std::max(ag_dot(r, s.light), 0.0f), 40.0f) * s.specular[mat] * (diff > 0 ? 1.0f : 0.0f);
     float k = s.ambient + (1 - s.ambient) * diff;
-    ag_col c{base.r * k + 255 * spec, base.g * k + 255 * spec, base.b * k + 255 * spec};
+    ag_col c{base.r * k + 255 * glint, base.g * k + 255 * glint, base.b * k + 255 * glint};
     if (depth == 0 && s.reflect[mat] > 0) {
         // Fresnel-ish: glancing views reflect more.
         float f = s.reflect[mat] + (1 - s.reflect[mat]) * std::pow(1 - std::abs(ag_dot(d, n)), 5.0f) * 0.5f;
