@@ -2,6 +2,7 @@
 // index rules that the effects rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -209,6 +210,16 @@ TEST(PictureAssets, VortexOutsideStaysInTheAnnulus)
             ASSERT_GE(dist, 52) << x << "," << y;
             ASSERT_LE(dist, 220) << x << "," << y;
         }
+}
+
+// The start-up decodes a mask with the mask buffer as its palette too: the colour map must
+// land first so that the body overwrites it.
+TEST(PictureAssets, MaskDecodedOverItsOwnPalette)
+{
+    std::vector<uint8_t> shared(81920), mask(81920), palette(768);
+    ASSERT_EQ(iff_decode(pic_wipe1, shared.data(), shared.data()), -1);
+    ASSERT_EQ(iff_decode(pic_wipe1, mask.data(), palette.data()), -1);
+    EXPECT_TRUE(std::equal(mask.begin(), mask.begin() + 76800, shared.begin()));
 }
 
 } // namespace
