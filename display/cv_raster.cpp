@@ -1,0 +1,33 @@
+// Raster converters: each pixel becomes a red pixel (palette 0 to 63) beside or above a
+// green-blue pixel (palette 128 to 255, from vid_raster_table).
+#include "display/cv.h"
+#include "display/cv_job.h"
+
+// One plane of a 360-pixel planar line: the green-blue pixel goes 90 bytes on, the same
+// plane position one line down.
+void cv_raster_planar()
+{
+    const uint8_t *s = cv_src;
+    uint8_t *d = cv_dst;
+    for (int32_t n = cv_count; n > 0; n--, s += 16, d++) {
+        uint32_t p = cv_load32(s);
+        d[0] = (uint8_t)(p >> 18 & 63);
+        d[90] = vid_raster_table[p & 0xFFFF];
+    }
+}
+
+// Two 640-byte lines at once: red, green-blue on the first; green-blue, red on the second.
+void cv_raster_2x2()
+{
+    const uint8_t *s = cv_src;
+    uint8_t *d = cv_dst;
+    for (int32_t n = cv_count; n > 0; n--, s += 4, d += 2) {
+        uint32_t p = cv_load32(s);
+        uint8_t red = (uint8_t)(p >> 18 & 63);
+        uint8_t green_blue = vid_raster_table[p & 0xFFFF];
+        d[0] = red;
+        d[1] = green_blue;
+        d[640] = green_blue;
+        d[641] = red;
+    }
+}
