@@ -4,8 +4,8 @@
 
 void cv_gray8()
 {
-    const uint8_t *s = cv_src;
-    uint8_t *d = cv_dst;
+    const uint8_t *__restrict s = cv_src;
+    uint8_t *__restrict d = cv_dst;
     for (int32_t n = cv_count; n > 0; n--, s += 4, d++)
         d[0] = cv_grey(cv_load32(s));
 }
@@ -13,8 +13,8 @@ void cv_gray8()
 // Pixel x of a planar line lies in plane x & 3: a job takes every fourth pixel.
 void cv_gray8_planar()
 {
-    const uint8_t *s = cv_src;
-    uint8_t *d = cv_dst;
+    const uint8_t *__restrict s = cv_src;
+    uint8_t *__restrict d = cv_dst;
     for (int32_t n = cv_count; n > 0; n--, s += 16, d++)
         d[0] = cv_grey(cv_load32(s));
 }

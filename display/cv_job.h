@@ -1,24 +1,27 @@
-// Loads and stores of the converter loops: unaligned, little-endian whatever the host.
+// Loads and stores of the converter loops: unaligned, in the host's little-endian order.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "frame32 and 16-bit pixels are little-endian");
 
 inline uint32_t cv_load32(const uint8_t *p)
 {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
 inline void cv_store16(uint8_t *p, uint32_t v)
 {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
+    uint16_t w = (uint16_t)v;
+    std::memcpy(p, &w, 2);
 }
 
 inline void cv_store32(uint8_t *p, uint32_t v)
 {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
+    std::memcpy(p, &v, 4);
 }
 
 // Grey index of a pixel 0x00RRGGBB: (B + G + R) >> 3, at most 95.

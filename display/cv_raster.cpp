@@ -7,8 +7,8 @@
 // plane position one line down.
 void cv_raster_planar()
 {
-    const uint8_t *s = cv_src;
-    uint8_t *d = cv_dst;
+    const uint8_t *__restrict s = cv_src;
+    uint8_t *__restrict d = cv_dst;
     for (int32_t n = cv_count; n > 0; n--, s += 16, d++) {
         uint32_t p = cv_load32(s);
         d[0] = (uint8_t)(p >> 18 & 63);
@@ -19,15 +19,13 @@ void cv_raster_planar()
 // Two 640-byte lines at once: red, green-blue on the first; green-blue, red on the second.
 void cv_raster_2x2()
 {
-    const uint8_t *s = cv_src;
-    uint8_t *d = cv_dst;
+    const uint8_t *__restrict s = cv_src;
+    uint8_t *__restrict d = cv_dst;
     for (int32_t n = cv_count; n > 0; n--, s += 4, d += 2) {
         uint32_t p = cv_load32(s);
-        uint8_t red = (uint8_t)(p >> 18 & 63);
-        uint8_t green_blue = vid_raster_table[p & 0xFFFF];
-        d[0] = red;
-        d[1] = green_blue;
-        d[640] = green_blue;
-        d[641] = red;
+        uint32_t red = p >> 18 & 63;
+        uint32_t green_blue = vid_raster_table[p & 0xFFFF];
+        cv_store16(d, red | green_blue << 8);
+        cv_store16(d + 640, green_blue | red << 8);
     }
 }

@@ -7,8 +7,8 @@
 // frame handed to the display: a non-zero top byte would spoil the next pixel's bytes.
 void cv_rgb888()
 {
-    const uint8_t *s = cv_src;
-    uint8_t *d = cv_dst;
+    const uint8_t *__restrict s = cv_src;
+    uint8_t *__restrict d = cv_dst;
     for (int32_t n = cv_count; n > 0; n--, s += 16, d += 12) {
         uint32_t p0 = cv_load32(s), p1 = cv_load32(s + 4);
         uint32_t p2 = cv_load32(s + 8), p3 = cv_load32(s + 12);
