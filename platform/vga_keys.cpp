@@ -62,12 +62,14 @@ void vga_keys_raw()
             sigaction(vga_keys_fatal[i], &sa, nullptr);
     }
     // Raw input without echo; reads return at once (VMIN 0, VTIME 0). Ctrl-C still raises
-    // SIGINT and output keeps its newline handling.
+    // SIGINT and output keeps its newline handling. Ctrl-Z is an ordinary key: a show stopped
+    // in the background would leave the terminal raw.
     raw = vga_keys_saved;
     raw.c_iflag &= ~(tcflag_t)(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_lflag &= ~(tcflag_t)(ECHO | ECHONL | ICANON | IEXTEN);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     vga_keys_owner = getpid();
     vga_keys_is_raw = 1;
     tcsetattr(0, TCSANOW, &raw);

@@ -47,7 +47,8 @@ bool raw(int fd)
 {
     struct termios t;
     return tcgetattr(fd, &t) == 0 && !(t.c_lflag & ICANON) && !(t.c_lflag & ECHO) &&
-           (t.c_lflag & ISIG) && t.c_cc[VMIN] == 0 && t.c_cc[VTIME] == 0;
+           (t.c_lflag & ISIG) && t.c_cc[VMIN] == 0 && t.c_cc[VTIME] == 0 &&
+           t.c_cc[VSUSP] == _POSIX_VDISABLE;
 }
 
 // Waits a bounded time for the next key.

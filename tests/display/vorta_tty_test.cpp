@@ -21,7 +21,7 @@ std::string every_plain_byte()
 {
     std::string s;
     for (int b = 1; b < 256; b++)
-        if (b != 27 && b != 3 && b != 26 && b != 28)
+        if (b != 27 && b != 3 && b != 28)
             s += (char)b;
     return s + "\033";
 }
@@ -37,6 +37,7 @@ TEST(VortaOnATerminal, EndsCookedWhateverTheKeys)
     const key_case cases[] = {
         {"Esc", "x\033", 0},
         {"arrow key", "\033[A", 0},
+        {"Ctrl-Z, then Esc", "\032\033", 0},
         {"every other byte, then Esc", every_plain_byte(), 0},
         {"Ctrl-C", "ab\003", SIGINT},
         {"Ctrl-backslash", "\034", SIGQUIT},
