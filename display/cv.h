@@ -1,7 +1,9 @@
-// Frame-line pixel converters shared by both display back-ends: one loop each over a job
-// described by three globals, which the caller sets before every call.
+// Frame-line pixel converters shared by both display back-ends.
 #pragma once
 #include <cstdint>
+
+// Each is one loop over a job described by three globals, which the caller sets before every
+// call.
 
 // Steps to do: pixels, or groups of four pixels for cv_rgb888.
 extern int32_t cv_count;

@@ -1,7 +1,8 @@
-// Raster converters: each pixel becomes a red pixel (palette 0 to 63) beside or above a
-// green-blue pixel (palette 128 to 255, from vid_raster_table).
+// Raster converters: each pixel split into a red and a green-blue palette pixel.
 #include "display/cv.h"
 #include "display/cv_job.h"
+
+// Red indices are 0 to 63, green-blue indices 128 to 255 from vid_raster_table.
 
 // One plane of a 360-pixel planar line: the green-blue pixel goes 90 bytes on, the same
 // plane position one line down.

@@ -1,7 +1,9 @@
-// Our console-graphics layer: a model of a VGA/SVGA card with linear and four-plane modes,
-// a palette, a display start and two pages, shown on the Linux framebuffer or run headless.
+// Our console-graphics layer: the calls of the console back-end and the test read-back.
 #pragma once
 #include <cstdint>
+
+// The card modelled: a VGA/SVGA card with linear and four-plane modes, a palette, a display start and
+// two pages, shown on the Linux framebuffer or run headless.
 
 // Mode numbers.
 constexpr int32_t TEXT = 0;

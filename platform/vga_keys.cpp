@@ -1,5 +1,4 @@
-// Keys without waiting: a terminal on standard input in raw mode while a graphics mode is set,
-// or plain standard input when it is not a terminal; the terminal is restored on every exit.
+// Keys without waiting, and the terminal's raw mode while a graphics mode is set.
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -7,6 +6,9 @@
 #include <unistd.h>
 
 #include "platform/vga_card.h"
+
+// A terminal on standard input is raw while a graphics mode is set and restored on every way
+// out; standard input that is not a terminal is read as it is.
 
 static struct termios vga_keys_saved;
 // The process that changed the terminal; a forked child never restores it for its parent.

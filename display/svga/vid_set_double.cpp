@@ -1,9 +1,11 @@
-// The 640x480 high-colour mode sets (10, 13): every pixel doubled across, only the even lines
-// drawn; the odd lines keep what the mode set left there. One page: the page is ignored.
+// The 640x480 high-colour mode sets (10, 13), every pixel doubled across.
 #include "display/cv.h"
 #include "display/svga/vid_svga.h"
 #include "display/vid.h"
 #include "platform/vga.h"
+
+// Only the even lines are drawn; the odd lines keep what the mode set left there. One page:
+// the page is ignored.
 
 static void vid_blit_doubled(const uint32_t *frame, void (*convert)())
 {

@@ -1,9 +1,10 @@
-// The 200-line true- and high-colour mode sets (9, 12, 15, 18), two pages: page 1 is lines
-// 200 to 399.
+// The 200-line high- and true-colour mode sets (9, 12, 15, 18).
 #include "display/cv.h"
 #include "display/svga/vid_svga.h"
 #include "display/vid.h"
 #include "platform/vga.h"
+
+// Two pages: page 1 is lines 200 to 399.
 
 static int32_t vid_page_line(void *dst)
 {

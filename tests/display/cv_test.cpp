@@ -1,5 +1,4 @@
-// The frame-line converters: exact bytes for chosen pixels, every converter against a
-// per-pixel reference over a whole row, and the job globals left as the caller set them.
+// The frame-line converters: exact bytes, a per-pixel reference over a row, job globals kept.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,5 +1,4 @@
-// Test helpers for the console back-end: a clean card before and after each test, the menu
-// answered through standard input, and test frames.
+// Test helpers for the console back-end: a clean card, the menu answered, test frames.
 #pragma once
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// Test helper: puts a pipe on standard input with given bytes queued, and puts the old
-// standard input back afterwards.
+// Test helper: a pipe on standard input with bytes queued, the old input put back after.
 #pragma once
 #include <string>
 #include <unistd.h>

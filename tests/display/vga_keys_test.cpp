@@ -1,5 +1,4 @@
-// Keys from a terminal: raw and non-blocking while a graphics mode is set, given back on TEXT,
-// at exit and on the signals that end the program; a forked child never gives it back early.
+// Keys from a terminal: raw during graphics, given back on TEXT and on every way out.
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>

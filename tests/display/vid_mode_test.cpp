@@ -1,5 +1,4 @@
-// Each of the ten console modes end to end: menu answer, mode set, blitter, pages, and the
-// visible screen read back from the card.
+// Each of the ten console modes end to end, read back from the card over three frames.
 #include <cstring>
 
 #include "tests/display/display_console.h"

@@ -1,5 +1,4 @@
-// The program on a terminal: whatever keys come during the show, it ends without leaving the
-// terminal raw.
+// The program on a terminal: whatever keys come during the show, it ends with it cooked.
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
