@@ -1,8 +1,6 @@
-// Raster converters: each pixel split into a red and a green-blue palette pixel.
+// Raster converters: each pixel split into a red (0 to 63) and a green-blue (128 to 255) index.
 #include "display/cv.h"
 #include "display/cv_job.h"
-
-// Red indices are 0 to 63, green-blue indices 128 to 255 from vid_raster_table.
 
 // One plane of a 360-pixel planar line: the green-blue pixel goes 90 bytes on, the same
 // plane position one line down.

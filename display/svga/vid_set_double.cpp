@@ -6,7 +6,6 @@
 
 // Only the even lines are drawn; the odd lines keep what the mode set left there. One page:
 // the page is ignored.
-
 static void vid_blit_doubled(const uint32_t *frame, void (*convert)())
 {
     for (int32_t r = 0; r < vid_frame_rows; r++) {

@@ -5,7 +5,6 @@
 #include "platform/vga.h"
 
 // Two pages: page 1 is lines 200 to 399.
-
 static int32_t vid_page_line(void *dst)
 {
     return dst ? vid_squeeze_lines : 0;

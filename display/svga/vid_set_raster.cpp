@@ -1,12 +1,10 @@
-// Raster mode sets: 360x480 in four planes (set 7) and 640x480 linear with two pages (set 4).
+// Raster mode sets, 360x480 in four planes (set 7) and 640x480 with two pages (set 4).
 #include <cstring>
 
 #include "display/cv.h"
 #include "display/svga/vid_svga.h"
 #include "display/vid.h"
 #include "platform/vga.h"
-
-// Each pixel is split into a red and a green-blue palette pixel.
 
 int32_t vid_g360x480x256_init()
 {
