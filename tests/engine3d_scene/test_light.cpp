@@ -121,6 +121,8 @@ TEST_F(EngineTest, VertexNormalsAverageScaledFaceNormals)
         {"a quadrilateral's fourth corner gets the face normal",
          {0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0}, {0, 1, 2, 3},
          {0, 0, N, 0, 0, N, 0, 0, N, 0, 0, N}},
+        {"scaled components truncate toward zero", {0, 0, 0, 100, -100, 0, 0, 0, 100},
+         {0, 1, 2, -1}, {-21903, -21903, 0, -21903, -21903, 0, -21903, -21903, 0}},
         {"a long skinny face is scaled to the same length",
          {0, 0, 0, 100000, 0, 0, 0, 1, 0}, {0, 1, 2, -1},
          {0, 0, N, 0, 0, N, 0, 0, N}},

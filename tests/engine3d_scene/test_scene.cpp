@@ -276,6 +276,19 @@ TEST_F(SceneTest, FinishReversesWindingSetsRadiusAndNormals)
     EXPECT_EQ(leaked(), 0);
 }
 
+TEST_F(SceneTest, FinishWithoutMemoryForNormalsLeavesThemNull)
+{
+    object3d *o = mesh_triangle();
+    fake_alloc_fail_at = fake_alloc_calls + 1;
+    obj_finish(o);
+    EXPECT_EQ(o->normals, nullptr);
+    EXPECT_EQ(o->rot_normals, nullptr);
+    EXPECT_EQ(o->faces[0], 0);
+    EXPECT_EQ(o->radius, 101);
+    obj_free(o);
+    EXPECT_EQ(leaked(), 0);
+}
+
 TEST_F(SceneTest, RadiusOfDegenerateAndHugeMeshes)
 {
     struct Case {
