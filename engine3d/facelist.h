@@ -12,7 +12,7 @@ struct face_list {
     int32_t words[facelist_capacity];      // 4 x face number; complemented for a kept back face
     object3d *objects[facelist_capacity];
     int32_t count;
-    rsort_pair work[2 * facelist_capacity];
+    rsort_pair work[2 * facelist_capacity];   // two halves that the sort passes alternate
     rsort_pair *sorted;                    // count pairs in ascending key order
 };
 

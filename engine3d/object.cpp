@@ -80,7 +80,9 @@ void obj_finish(object3d *o)
     obj_make_normals(o);
 }
 
-// Does nothing while a list holds the object; shared arrays go with their last user.
+// Does nothing while a list holds the object; shared arrays go with their last user. An
+// object that obj_alloc could not complete may have no geometry counter yet: it is the
+// arrays' only user.
 void obj_free(object3d *o)
 {
     if (!o || o->scene_refs != 0)
