@@ -25,6 +25,9 @@ extern int32_t vid_x11_height;
 // the rest of the line read and dropped, the newline dropped); end of input gives "".
 void vid_x11_read_line(char *buf, int32_t size);
 
+// Asks the pixel-size question; 1 for double pixels, 0 for normal ones.
+int32_t vid_x11_ask_double();
+
 // The set for a screen of bytes_per_pixel (1 to 4) at normal or double pixel size: 1 to 8.
 int32_t vid_x11_set_for(int32_t bytes_per_pixel, int32_t double_pixels);
 

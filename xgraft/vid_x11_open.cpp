@@ -1,6 +1,6 @@
-// The six display operations of the X11 back-end: pixel-size menu, window, image and puts.
-#include <cstdio>
-#include <unistd.h>
+// The six display operations of the X11 back-end: window, colormap, image and puts. Built
+// with -fno-plt and calling nothing but Xlib, so Xlib takes no procedure-linkage slots: those
+// stay the same in vorta and Xvorta.
 
 #include "display/vid.h"
 #include "xgraft/vid_x11.h"
@@ -20,45 +20,6 @@ uint8_t vid_x11_image_buf[vid_x11_image_buf_size];
 int32_t vid_x11_width;
 int32_t vid_x11_height;
 
-void vid_x11_read_line(char *buf, int32_t size)
-{
-    int32_t n = 0;
-    char c;
-    while (read(0, &c, 1) == 1 && c != '\n')
-        if (n < size - 1)
-            buf[n++] = c;
-    buf[n] = 0;
-}
-
-static void vid_x11_color(int32_t i, int32_t red, int32_t green, int32_t blue)
-{
-    XColor &c = vid_x11_colors[i];
-    c.pixel = (unsigned long)i;
-    c.red = (unsigned short)red;
-    c.green = (unsigned short)green;
-    c.blue = (unsigned short)blue;
-    c.flags = DoRed | DoGreen | DoBlue;
-}
-
-// 96 greys, 0 to (95 * 65,535) / 96.
-void vid_x11_fill_gray()
-{
-    for (int32_t i = 0; i < 96; i++) {
-        int32_t v = i * 65535 / 96;
-        vid_x11_color(i, v, v, v);
-    }
-}
-
-// 64 reds in cells 0 to 63; cell 128 + j holds green level j & 15 and blue level j >> 4.
-// Cells 64 to 127 are left as they are.
-void vid_x11_fill_raster()
-{
-    for (int32_t i = 0; i < 64; i++)
-        vid_x11_color(i, i * 65535 / 64, 0, 0);
-    for (int32_t j = 0; j < 128; j++)
-        vid_x11_color(128 + j, 0, (j & 15) * 0x1111, (j >> 4) * 65535 / 7);
-}
-
 int32_t vid_init()
 {
     return 1;
@@ -66,14 +27,7 @@ int32_t vid_init()
 
 int32_t vid_open(int32_t width, int32_t height, int32_t, int32_t)
 {
-    std::fputs("Choose pixel size:\n"
-               "1 - Normal pixels (Grayscale in 8-bit)\n"
-               "2 - Double pixels (Colour in 8-bit)\n",
-               stdout);
-    std::fflush(stdout);
-    char line[100];
-    vid_x11_read_line(line, sizeof line);
-    int32_t double_pixels = line[0] == '2';
+    int32_t double_pixels = vid_x11_ask_double();
     if (double_pixels) {
         width *= 2;
         height *= 2;
