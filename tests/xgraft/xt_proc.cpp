@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,6 +34,7 @@ xt_child xt_spawn(const std::vector<std::string> &argv, const std::string &dir, 
     std::vector<char *> cargv = xt_cargv(argv);
     pid_t pid = fork();
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(in[0], 0);
         close(in[0]);
         close(in[1]);
@@ -145,6 +147,8 @@ xt_xvfb xt_xvfb_start(int depth)
     std::string fd_arg = std::to_string(fds[1]);
     pid_t pid = fork();
     if (pid == 0) {
+        // The server goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 0);
