@@ -1,5 +1,6 @@
-/* Link layout shared by vorta and Xvorta. The display back-ends (console or X11) go into
-   sections of their own behind the code and data that both programs share, and the shared
+/* Link layout shared by vorta and Xvorta. The display back-ends (console or X11), and the
+   static bits of the C and compiler libraries that only one of them may need (atexit), go
+   into sections of their own behind the code and data that both programs share, and the shared
    sections start at fixed addresses, so the shared bytes stand at the same places in both
    programs and xgraft's table can copy them. A back-end that outgrows its room makes the link
    fail with "cannot move location counter backwards". */
@@ -29,6 +30,8 @@ SECTIONS
     *libvorta_display_console.a:*(.text .text.*)
     *libvorta_platform_vga.a:*(.text .text.*)
     *libvorta_display_x11.a:*(.text .text.*)
+    *libc_nonshared.a:*(.text .text.*)
+    *libgcc.a:*(.text .text.*)
   }
 } INSERT AFTER .text;
 
