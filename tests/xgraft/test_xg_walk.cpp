@@ -61,6 +61,11 @@ struct walk_case {
     std::string out;    // what was written, up to the failure
 };
 
+void PrintTo(const walk_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // loadbuf holds "ABCDEFGHIJ" in every case.
 std::vector<walk_case> walk_cases()
 {

@@ -1,88 +1,21 @@
-// Generator of xgraft's table: cuts the new build into 1,024-byte blocks and writes, for each, a
-// copy record from wherever the old build holds the same bytes, or a literal record.
+// Generator of xgraft's table: reads the old and the new program and writes the table source
+// kakk, with the length and checksum of the old program that the table fits.
 // Usage: sagmake OLD NEW OUT.cpp
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "tools/sagmake/sm_table.h"
 
 namespace {
 
-constexpr size_t sm_block = 1024;
 constexpr size_t sm_input_limit = 4000000; // xgraft reads no more of its input
-constexpr uint64_t sm_base = 0x100000001b3u;
 
-std::vector<uint8_t> sm_read(const char *name)
+std::vector<uint8_t> sm_read(const char *name, bool &ok)
 {
     std::ifstream f(name, std::ios::binary);
-    if (!f) {
-        std::fprintf(stderr, "sagmake: cannot read %s\n", name);
-        std::exit(1);
-    }
+    ok = bool(f);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-uint64_t sm_hash(const uint8_t *p, size_t n)
-{
-    uint64_t h = 0;
-    for (size_t i = 0; i < n; i++)
-        h = h * sm_base + p[i];
-    return h;
-}
-
-uint64_t sm_checksum(const uint8_t *p, size_t n)
-{
-    uint64_t h = 0xcbf29ce484222325u;
-    for (size_t i = 0; i < n; i++)
-        h = (h ^ p[i]) * 0x100000001b3u;
-    return h;
-}
-
-// Lowest offset of every whole block of new in old, -1 where old lacks it. One rolling hash
-// pass over old, checked against the hashes of new's blocks and confirmed byte by byte.
-std::vector<int64_t> sm_find_blocks(const std::vector<uint8_t> &old, const std::vector<uint8_t> &nu)
-{
-    size_t whole = nu.size() / sm_block;
-    std::vector<int64_t> found(whole, -1);
-    std::unordered_multimap<uint64_t, size_t> wanted;
-    for (size_t b = 0; b < whole; b++)
-        wanted.emplace(sm_hash(&nu[b * sm_block], sm_block), b);
-    if (old.size() < sm_block)
-        return found;
-    uint64_t top = 1;
-    for (size_t i = 1; i < sm_block; i++)
-        top *= sm_base;
-    uint64_t h = sm_hash(old.data(), sm_block);
-    for (size_t off = 0;; off++) {
-        auto [lo, hi] = wanted.equal_range(h);
-        for (auto it = lo; it != hi; ++it)
-            if (found[it->second] < 0 && !std::memcmp(&old[off], &nu[it->second * sm_block], sm_block))
-                found[it->second] = (int64_t)off;
-        if (off + sm_block >= old.size())
-            break;
-        h = (h - old[off] * top) * sm_base + old[off + sm_block];
-    }
-    return found;
-}
-
-int64_t sm_find_tail(const std::vector<uint8_t> &old, const uint8_t *p, size_t n)
-{
-    if (n == 0 || n > old.size())
-        return -1;
-    auto at = std::search(old.begin(), old.end(), p, p + n);
-    return at == old.end() ? -1 : at - old.begin();
-}
-
-void sm_put32(std::vector<uint8_t> &t, uint32_t v)
-{
-    for (int k = 0; k < 4; k++)
-        t.push_back((uint8_t)(v >> (8 * k)));
 }
 
 } // namespace
@@ -93,33 +26,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: sagmake OLD NEW OUT.cpp\n");
         return 2;
     }
-    std::vector<uint8_t> old = sm_read(argv[1]);
-    const std::vector<uint8_t> nu = sm_read(argv[2]);
+    bool ok_old, ok_new;
+    const std::vector<uint8_t> old = sm_read(argv[1], ok_old);
+    const std::vector<uint8_t> nu = sm_read(argv[2], ok_new);
+    if (!ok_old || !ok_new) {
+        std::fprintf(stderr, "sagmake: cannot read %s\n", ok_old ? argv[2] : argv[1]);
+        return 1;
+    }
     if (old.size() > sm_input_limit) {
         std::fprintf(stderr, "sagmake: %s is %zu bytes, more than xgraft reads (%zu)\n", argv[1],
                      old.size(), sm_input_limit);
         return 1;
     }
 
-    std::vector<int64_t> found = sm_find_blocks(old, nu);
-    std::vector<uint8_t> table;
-    size_t copies = 0, literals = 0;
-    for (size_t at = 0; at < nu.size(); at += sm_block) {
-        size_t len = std::min(sm_block, nu.size() - at);
-        int64_t src = len == sm_block ? found[at / sm_block] : sm_find_tail(old, &nu[at], len);
-        if (src >= 0) {
-            table.push_back(0x31);
-            sm_put32(table, (uint32_t)src);
-            sm_put32(table, (uint32_t)len);
-            copies++;
-        } else {
-            table.push_back(0x30);
-            sm_put32(table, (uint32_t)len);
-            table.insert(table.end(), nu.begin() + (long)at, nu.begin() + (long)(at + len));
-            literals++;
-        }
-    }
-
+    sm_table t = sm_make_table(old, nu);
     FILE *out = std::fopen(argv[3], "w");
     if (!out) {
         std::fprintf(stderr, "sagmake: cannot write %s\n", argv[3]);
@@ -129,17 +49,17 @@ int main(int argc, char **argv)
                       "#include \"xgraft/xg_patch.h\"\n\n"
                       "// %zu copy records, %zu literal records.\n"
                       "const uint8_t sag[] = {",
-                 copies, literals);
-    for (size_t i = 0; i < table.size(); i++)
-        std::fprintf(out, "%s%u,", i % 24 ? "" : "\n", table[i]);
+                 t.copies, t.literals);
+    for (size_t i = 0; i < t.bytes.size(); i++)
+        std::fprintf(out, "%s%u,", i % 24 ? "" : "\n", t.bytes[i]);
     std::fprintf(out, "\n};\nconst int32_t sag_size = %zu;\nconst int32_t sag_input_size = %zu;\n"
                       "const uint64_t sag_input_sum = 0x%016llxu;\n",
-                 table.size(), old.size(), (unsigned long long)sm_checksum(old.data(), old.size()));
+                 t.bytes.size(), old.size(), (unsigned long long)sm_checksum(old.data(), old.size()));
     if (std::fclose(out) != 0) {
         std::fprintf(stderr, "sagmake: cannot write %s\n", argv[3]);
         return 1;
     }
     std::printf("sagmake: %zu bytes from %zu copy and %zu literal records (%zu literal bytes), table %zu bytes\n",
-                nu.size(), copies, literals, table.size() - 9 * copies - 5 * literals, table.size());
+                nu.size(), t.copies, t.literals, t.bytes.size() - 9 * t.copies - 5 * t.literals, t.bytes.size());
     return 0;
 }
