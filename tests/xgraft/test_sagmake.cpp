@@ -6,12 +6,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "tests/xgraft/xt_bytes.h"
 #include "tools/sagmake/sm_table.h"
 #include "xgraft/xg_patch.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using bytes = xt_bytes;
 
 bytes noise(size_t n, uint32_t seed)
 {
@@ -21,14 +22,6 @@ bytes noise(size_t n, uint32_t seed)
         x = (uint8_t)(seed >> 24);
     }
     return b;
-}
-
-bytes cat(std::initializer_list<bytes> parts)
-{
-    bytes t;
-    for (const bytes &p : parts)
-        t.insert(t.end(), p.begin(), p.end());
-    return t;
 }
 
 // What xgraft writes from old with table t.
@@ -61,8 +54,8 @@ std::vector<gen_case> gen_cases()
         // Every whole block found at an offset that is no multiple of 1,024.
         {"shifted", a, bytes(a.begin() + 7, a.end()), 5, 0},
         {"tail_found", a, bytes(a.begin() + 100, a.begin() + 100 + 2048 + 300), 3, 0},
-        {"new_block_is_literal", a, cat({bytes(a.begin(), a.begin() + 1024), b, bytes(a.begin(), a.begin() + 1024)}), 2, 3},
-        {"repeated_zero_blocks", cat({b, zeros}), cat({zeros, zeros}), 8, 0},
+        {"new_block_is_literal", a, xt_cat({bytes(a.begin(), a.begin() + 1024), b, bytes(a.begin(), a.begin() + 1024)}), 2, 3},
+        {"repeated_zero_blocks", xt_cat({b, zeros}), xt_cat({zeros, zeros}), 8, 0},
         {"old_shorter_than_a_block", bytes(a.begin(), a.begin() + 500), bytes(a.begin(), a.begin() + 1500), 0, 2},
         {"empty_new", a, {}, 0, 0},
         {"empty_old", {}, b, 0, 3},
@@ -86,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SmMakeTable, ::testing::ValuesIn(gen_cases()),
 TEST(SmMakeTableCopies, TakeTheLowestOffset)
 {
     bytes b = noise(3000, 2), zeros(4096, 0);
-    sm_table t = sm_make_table(cat({b, zeros}), zeros);
+    sm_table t = sm_make_table(xt_cat({b, zeros}), zeros);
     // Four copy records, each from offset 3,000, 1,024 bytes long.
     ASSERT_EQ(t.bytes.size(), 36u);
     for (size_t r = 0; r < 4; r++) {

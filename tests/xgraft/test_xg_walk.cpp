@@ -8,12 +8,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/xgraft/xt_bytes.h"
 #include "tests/xgraft/xt_proc.h"
 #include "xgraft/xg_patch.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using bytes = xt_bytes;
 
 void put32(bytes &t, int64_t v)
 {
@@ -34,14 +35,6 @@ bytes literal(const std::string &s, uint8_t op = 0x30)
     bytes t{op};
     put32(t, (int64_t)s.size());
     t.insert(t.end(), s.begin(), s.end());
-    return t;
-}
-
-bytes cat(std::initializer_list<bytes> parts)
-{
-    bytes t;
-    for (const bytes &p : parts)
-        t.insert(t.end(), p.begin(), p.end());
     return t;
 }
 
@@ -72,21 +65,21 @@ std::vector<walk_case> walk_cases()
     bytes tail_op = literal("xy");
     tail_op.push_back(0x31);
     return {
-        {"copy_and_literal", cat({copy(2, 3), literal("--"), copy(0, 10)}), 10, 1, "CDE--ABCDEFGHIJ"},
-        {"copy_repeats_offset", cat({copy(1, 2), copy(1, 2)}), 10, 1, "BCBC"},
-        {"op_zero_is_literal", cat({literal("zero", 0x00), literal("!", 0x7F)}), 10, 1, "zero!"},
-        {"end_record_stops", cat({literal("a"), bytes{0xFF}, literal("never")}), 10, 1, "a"},
+        {"copy_and_literal", xt_cat({copy(2, 3), literal("--"), copy(0, 10)}), 10, 1, "CDE--ABCDEFGHIJ"},
+        {"copy_repeats_offset", xt_cat({copy(1, 2), copy(1, 2)}), 10, 1, "BCBC"},
+        {"op_zero_is_literal", xt_cat({literal("zero", 0x00), literal("!", 0x7F)}), 10, 1, "zero!"},
+        {"end_record_stops", xt_cat({literal("a"), bytes{0xFF}, literal("never")}), 10, 1, "a"},
         {"last_byte_starts_no_record", tail_op, 10, 1, "xy"},
         {"copy_to_last_input_byte", copy(7, 3), 10, 1, "HIJ"},
-        {"empty_records", cat({copy(10, 0), literal(""), literal("z")}), 10, 1, "z"},
-        {"copy_past_input", cat({literal("ok"), copy(7, 4)}), 10, 0, "ok"},
+        {"empty_records", xt_cat({copy(10, 0), literal(""), literal("z")}), 10, 1, "z"},
+        {"copy_past_input", xt_cat({literal("ok"), copy(7, 4)}), 10, 0, "ok"},
         {"copy_offset_past_input", copy(11, 0), 10, 0, ""},
         {"copy_reads_shorter_input", copy(0, 10), 9, 0, ""},
         {"copy_length_overflows", copy(5, 0x7FFFFFFF), 10, 0, ""},
         {"copy_negative_offset", copy(-1, 2), 10, 0, ""},
         {"copy_negative_length", copy(0, -2), 10, 0, ""},
-        {"copy_fields_cut_off", cat({literal("a"), bytes{0x31, 1, 0, 0, 0, 2, 0}}), 10, 0, "a"},
-        {"literal_negative_length", cat({literal("a"), bytes{0x30, 0xFE, 0xFF, 0xFF, 0xFF, 0}}), 10, 0, "a"},
+        {"copy_fields_cut_off", xt_cat({literal("a"), bytes{0x31, 1, 0, 0, 0, 2, 0}}), 10, 0, "a"},
+        {"literal_negative_length", xt_cat({literal("a"), bytes{0x30, 0xFE, 0xFF, 0xFF, 0xFF, 0}}), 10, 0, "a"},
         {"literal_past_table_end", bytes{0x30, 5, 0, 0, 0, 'a', 'b'}, 10, 0, ""},
         {"literal_length_cut_off", bytes{0x30, 5, 0}, 10, 0, ""},
     };
