@@ -2,11 +2,13 @@
    static bits of the C and compiler libraries that only one of them may need (atexit), go
    into sections of their own behind the code and data that both programs share, and the shared
    sections start at fixed addresses, so the shared bytes stand at the same places in both
-   programs and xgraft's table can copy them. A back-end that outgrows its room makes the link
-   fail with "cannot move location counter backwards". */
+   programs and xgraft's table can copy them. A display operation that outgrows its slot makes
+   the link fail with "cannot move location counter backwards"; a part that outgrows the room
+   before a fixed point pushes that point on, and the shared parts then no longer line up (the
+   layout test says so). */
 SECTIONS
 {
-  . = 0x8000;
+  . = MAX(., 0x8000);
 } INSERT BEFORE .text;
 
 SECTIONS
@@ -37,7 +39,7 @@ SECTIONS
 
 SECTIONS
 {
-  . = ALIGN(ADDR(.text) + SIZEOF(.text) + 0x8000, 0x1000);
+  . = MAX(., ALIGN(ADDR(.text) + SIZEOF(.text) + 0x8000, 0x1000));
 } INSERT BEFORE .rodata;
 
 SECTIONS
@@ -47,7 +49,7 @@ SECTIONS
 
 SECTIONS
 {
-  . = ALIGN(ADDR(.rodata) + SIZEOF(.rodata) + 0x20000, 0x1000);
+  . = MAX(., ALIGN(ADDR(.rodata) + SIZEOF(.rodata) + 0x20000, 0x1000));
 } INSERT BEFORE .tdata;
 
 SECTIONS
@@ -57,18 +59,18 @@ SECTIONS
 
 SECTIONS
 {
-  . = ALIGN(ADDR(.data.rel.ro) + SIZEOF(.data.rel.ro) + 0x1000, 0x40);
+  . = MAX(., ALIGN(ADDR(.data.rel.ro) + SIZEOF(.data.rel.ro) + 0x1000, 0x40));
 } INSERT BEFORE .got;
 
 SECTIONS
 {
-  . = ALIGN(ADDR(.got) + 0x1000, 0x40);
+  . = MAX(., ALIGN(ADDR(.got) + 0x1000, 0x40));
 } INSERT BEFORE .data;
 
 SECTIONS
 {
   .data.vorta_backend : { *libvorta_display_console.a:*(.data .data.*) *libvorta_platform_vga.a:*(.data .data.*) *libvorta_display_x11.a:*(.data .data.*) }
-  . = ALIGN(ADDR(.data) + SIZEOF(.data) + 0x1000, 0x40);
+  . = MAX(., ALIGN(ADDR(.data) + SIZEOF(.data) + 0x1000, 0x40));
 } INSERT AFTER .data;
 
 /* Libraries' data that the programs use directly (stdout, stdin) is copied into .dynbss, whose

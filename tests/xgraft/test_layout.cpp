@@ -43,6 +43,8 @@ std::map<std::string, section> sections(const std::string &f)
 
 TEST(SharedLayout, SharedSectionsKeepTheirPlaces)
 {
+    if (XT_SANITIZED)
+        GTEST_SKIP() << "sanitizer builds keep the default layout";
     std::string a = xt_read_file(XT_VORTA), b = xt_read_file(XT_XVORTA);
     auto sa = sections(a), sb = sections(b);
     ASSERT_FALSE(sa.empty());

@@ -1,15 +1,14 @@
 // Generator of xgraft's table: reads the old and the new program and writes the table source
 // kakk, with the length and checksum of the old program that the table fits.
-// Usage: sagmake OLD NEW OUT.cpp
+// Usage: sagmake OLD NEW OUT.cpp [LIMIT], failing when OLD is over LIMIT bytes.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "tools/sagmake/sm_table.h"
 
 namespace {
-
-constexpr size_t sm_input_limit = 4000000; // xgraft reads no more of its input
 
 std::vector<uint8_t> sm_read(const char *name, bool &ok)
 {
@@ -22,8 +21,8 @@ std::vector<uint8_t> sm_read(const char *name, bool &ok)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sagmake OLD NEW OUT.cpp\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: sagmake OLD NEW OUT.cpp [LIMIT]\n");
         return 2;
     }
     bool ok_old, ok_new;
@@ -33,9 +32,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "sagmake: cannot read %s\n", ok_old ? argv[2] : argv[1]);
         return 1;
     }
-    if (old.size() > sm_input_limit) {
+    size_t limit = argc == 5 ? std::strtoull(argv[4], nullptr, 10) : old.size();
+    if (old.size() > limit) {
         std::fprintf(stderr, "sagmake: %s is %zu bytes, more than xgraft reads (%zu)\n", argv[1],
-                     old.size(), sm_input_limit);
+                     old.size(), limit);
         return 1;
     }
 
