@@ -2,6 +2,7 @@
 // walk, with copy records wherever the old program holds a block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ bytes noise(size_t n, uint32_t seed)
 // What xgraft writes from old with table t.
 bytes replay(const sm_table &t, const bytes &old)
 {
-    std::memcpy(loadbuf, old.data(), old.size());
+    std::copy(old.begin(), old.end(), loadbuf);
     int fd = memfd_create("sagmake-out", 0);
     EXPECT_EQ(xg_walk(t.bytes.data(), (int32_t)t.bytes.size(), (int32_t)old.size(), fd), 1);
     bytes out(lseek(fd, 0, SEEK_END));

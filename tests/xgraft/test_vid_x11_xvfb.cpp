@@ -11,6 +11,13 @@
 #include "tests/xgraft/xt_proc.h"
 #include "xgraft/vid_x11.h"
 
+// The back-end keeps its image record for the whole run and never destroys it; leak checks
+// of sanitizer builds leave it alone.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:XCreateImage\n";
+}
+
 namespace {
 
 // Standard input of the process, replaced by a pipe that holds the given bytes and then ends.
