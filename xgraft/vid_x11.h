@@ -21,10 +21,6 @@ extern uint8_t vid_x11_image_buf[vid_x11_image_buf_size];
 extern int32_t vid_x11_width;
 extern int32_t vid_x11_height;
 
-// Reads one line from descriptor 0 byte by byte into buf (at most size - 1 characters kept,
-// the rest of the line read and dropped, the newline dropped); end of input gives "".
-void vid_x11_read_line(char *buf, int32_t size);
-
 // Asks the pixel-size question; 1 for double pixels, 0 for normal ones.
 int32_t vid_x11_ask_double();
 

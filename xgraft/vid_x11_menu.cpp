@@ -1,18 +1,8 @@
 // The pixel-size question of the X11 back-end and the colours of its one-byte sets.
 #include <cstdio>
-#include <unistd.h>
 
+#include "display/vid_line.h"
 #include "xgraft/vid_x11.h"
-
-void vid_x11_read_line(char *buf, int32_t size)
-{
-    int32_t n = 0;
-    char c;
-    while (read(0, &c, 1) == 1 && c != '\n')
-        if (n < size - 1)
-            buf[n++] = c;
-    buf[n] = 0;
-}
 
 static void vid_x11_color(int32_t i, int32_t red, int32_t green, int32_t blue)
 {
@@ -51,7 +41,7 @@ int32_t vid_x11_ask_double()
                stdout);
     std::fflush(stdout);
     char line[100];
-    vid_x11_read_line(line, sizeof line);
+    vid_read_line(line, sizeof line);
     // Only a first character of exactly "2" means double pixels.
     return line[0] == '2';
 }

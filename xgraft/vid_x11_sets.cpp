@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "display/vid.h"
-#include "xgraft/cv_standin.h"
+#include "display/cv.h"
 #include "xgraft/vid_x11.h"
 
 constexpr int32_t vid_x11_row_bytes = 320 * 4; // one frame32 row
@@ -20,9 +20,7 @@ int32_t vid_x11_gray_init()
 
 int32_t vid_x11_raster_init()
 {
-    // Entry (G << 8 | B) is the green-blue cell 128 + (B >> 5) * 16 + (G >> 4).
-    for (int32_t i = 0; i < 65536; i++)
-        vid_raster_table[i] = (uint8_t)(128 + ((i >> 5) & 7) * 16 + (i >> 12));
+    vid_raster_table_init();
     vid_blitter = vid_x11_raster_blit;
     return 1;
 }
