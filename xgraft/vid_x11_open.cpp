@@ -1,7 +1,6 @@
-// The six display operations of the X11 back-end: window, colormap, image and puts. Built
-// with -fno-plt and calling nothing but Xlib, so Xlib takes no procedure-linkage slots: those
-// stay the same in vorta and Xvorta.
-
+// The six display operations of the X11 back-end: window, colormap, image and puts.
+// This file calls nothing but Xlib and is built with -fno-plt, so Xlib takes no
+// procedure-linkage slots: those stay the same in vorta and Xvorta.
 #include "display/vid.h"
 #include "xgraft/vid_x11.h"
 
