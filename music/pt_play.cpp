@@ -128,8 +128,11 @@ static void pt_trigger(int32_t c, const pt_note *note, int32_t slot)
     }
 }
 
+// A player without channels (no module, or one the loader refused) stands still.
 void pt_tick()
 {
+    if (pt_channel_count == 0)
+        return;
     if (pt_speed != 0) {
         pt_row_tick++;
         if ((uint32_t)pt_row_tick >= (uint32_t)pt_speed) {
