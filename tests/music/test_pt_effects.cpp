@@ -71,6 +71,8 @@ std::string ops_of_calls()
 
 TEST(EffectTables, EverySlotSendsItsOperations)
 {
+    uint8_t saved_pan[pt_max_channels];
+    std::copy(pt_default_pan, pt_default_pan + pt_max_channels, saved_pan);
     rec_install();
     for (const slot_case &c : slot_cases) {
         SCOPED_TRACE(c.slot);
@@ -92,6 +94,7 @@ TEST(EffectTables, EverySlotSendsItsOperations)
         pt_tick_actions[c.slot](0, &note);
         EXPECT_EQ(ops_of_calls(), c.per_tick);
     }
+    std::copy(saved_pan, saved_pan + pt_max_channels, pt_default_pan);
 }
 
 // The state commands change on row tick 0.
