@@ -126,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                           tm_effect(m, 0, 3, 0, 0xE, 0x62);
                       },
                       11, 0, {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 4}},
+        // B00 leaves order -1 and the loop jump keeps the order from wrapping: the next row
+        // goes on at the restart position instead of reading before the order list.
+        sequence_case{"jump_and_loop_back_in_one_row",
+                      [](test_module &m) {
+                          tm_effect(m, 0, 1, 1, 0xE, 0x60);
+                          tm_effect(m, 0, 2, 0, 0xB, 0x00);
+                          tm_effect(m, 0, 2, 1, 0xE, 0x61);
+                      },
+                      6, 0, {0, 1, -100, 1, -37, 0}},
         sequence_case{"pattern_delay_holds_row",
                       [](test_module &m) {
                           tm_effect(m, 0, 0, 3, 0xF, 2);
