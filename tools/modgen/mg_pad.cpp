@@ -25,7 +25,7 @@ void mg_synth_pad(mg_wave &w, double hz)
             int64_t m2 = 2 * m0 - k;
             s += 0.35 * mg_saw(mg_loop_phase(m2, i), double(m2) / mg_pad_loop_length);
         }
-        s = s / 5.0 + 0.5 * mg_sin(2 * mg_pi * mg_loop_phase(m0 / 2, i));
+        s = s / 5.0 + 0.2 * mg_sin(2 * mg_pi * mg_loop_phase(m0 / 2, i));
         // The filter breathes once per loop.
         double cut = 1300.0 + 500.0 * mg_sin(2 * mg_pi * mg_loop_phase(1, i));
         double lo = mg_onepole(lp2, mg_onepole(lp1, s, cut, w.rate), cut, w.rate);

@@ -7,63 +7,63 @@
 
 namespace {
 
-constexpr int bar = 16;
+constexpr int mg_bar = 16;
 
 // Chord progressions, one chord a bar.
-const char *const prog_main = "Am F C G";
-const char *const prog_lift = "F G Em Am";
-const char *const prog_minor = "Am Dm Em Am";
-const char *const prog_credits = "F G Am Em";
-const char *const prog_drama = "Dm Am F E";
+const char *const mg_prog_main = "Am F C G";
+const char *const mg_prog_lift = "F G Em Am";
+const char *const mg_prog_minor = "Am Dm Em Am";
+const char *const mg_prog_credits = "F G Am Em";
+const char *const mg_prog_drama = "Dm Am F E";
 
 // Drums, one character a row.
-const char *const kick_four = "X...X...X...X...";
-const char *const kick_broken = "X.....X...X.....";
-const char *const kick_half = "X.........X.....";
-const char *const back_beat = "....X.......X...";
-const char *const broken_snare = "....X.......X..o";
-const char *const hat_sixteenths = "goxogoxogoxogoxo";
-const char *const offbeat = "..x...x...x...x.";
-const char *const roll_eighths = "g.g.o.o.x.x.X.X.";
-const char *const roll_sixteenths = "ooooxxxxxxxxXXXX";
-const char *const rim_figure = "..x..x....x..x.x";
-const char *const conga_figure = "x..o..x.o.x..o..";
+const char *const mg_kick_four = "X...X...X...X...";
+const char *const mg_kick_broken = "X.....X...X.....";
+const char *const mg_kick_half = "X.........X.....";
+const char *const mg_back_beat = "....X.......X...";
+const char *const mg_broken_snare = "....X.......X..o";
+const char *const mg_hat_sixteenths = "goxogoxogoxogoxo";
+const char *const mg_offbeat = "..x...x...x...x.";
+const char *const mg_roll_eighths = "g.g.o.o.x.x.X.X.";
+const char *const mg_roll_sixteenths = "ooooxxxxxxxxXXXX";
+const char *const mg_rim_figure = "..x..x....x..x.x";
+const char *const mg_conga_figure = "x..o..x.o.x..o..";
 
 // Bass and arpeggio figures on the chords (1 3 5 chord tones, 8 t f an octave up).
-const char *const bass_offbeat = "..1...1...1...1.";
-const char *const bass_rolling = ".118.118.118.118";
-const char *const bass_bounce = "1..1..1.1..1..8.";
-const char *const bass_long = "1...............";
-const char *const acid_line = "1.81.581.18.5.81";
-const char *const arp_up = "1358";
-const char *const arp_wide = "15t8f8t5";
-const char *const stab_offbeat = "..1.....1...1...";
+const char *const mg_bass_offbeat = "..1...1...1...1.";
+const char *const mg_bass_rolling = ".118.118.118.118";
+const char *const mg_bass_bounce = "1..1..1.1..1..8.";
+const char *const mg_bass_long = "1...............";
+const char *const mg_acid_line = "1.81.581.18.5.81";
+const char *const mg_arp_up = "1358";
+const char *const mg_arp_wide = "15t8f8t5";
+const char *const mg_stab_offbeat = "..1.....1...1...";
 
 // Melodies, four bars each.
-const char *const hook_main =
+const char *const mg_hook_main =
     "A4 . . A4 . . C5 . . E5 . . D5 . C5 . | A4 . . A4 . . C5 . . F5 . . E5 . C5 . | "
     "G4 . . G4 . . C5 . . E5 . . D5 . C5 . | B4 . . B4 . . D5 . . G5 . . E5 . D5 .";
-const char *const hook_lift =
+const char *const mg_hook_lift =
     "C5 . A4 . C5 . F5 . E5 . C5 . A4 . . . | D5 . B4 . D5 . G5 . F5 . D5 . B4 . . . | "
     "E5 . . . B4 . . . G4 . B4 . E5 . G5 . | A5 . . . . . . . E5 . . . C5 . B4 .";
-const char *const hook_minor =
+const char *const mg_hook_minor =
     "E5 . E5 . D5 . C5 . D5 . . C5 . . A4 . | F5 . F5 . E5 . D5 . E5 . . D5 . . A4 . | "
     "G5 . G5 . F5 . E5 . D5 . . E5 . . B4 . | C5 . . . B4 . . . A4 . . . . . . .";
-const char *const theme_credits =
+const char *const mg_theme_credits =
     "C5 . . . . . . . A4 . . . C5 . . . | D5 . . . . . . . B4 . . . G4 . . . | "
     "E5 . . . . . . . C5 . . . A4 . . . | B4 . . . . . . . G4 . . . E4 . . .";
-const char *const theme_drama =
+const char *const mg_theme_drama =
     "F5 . . . E5 . D5 . A4 . . . . . . . | E5 . . . D5 . C5 . E4 . . . . . . . | "
     "F5 . . . G5 . A5 . C5 . . . . . . . | G#5 . . . . . . . B4 . . . E5 . . .";
 // Long notes that sing over the chords: a slow vibrato after each one sets in.
-const char *const theme_title =
+const char *const mg_theme_title =
     "E5 . . . .:441 .:441 .:441 .:441 . . . . C5 . . . | F5 . . . .:441 .:441 .:441 .:441 . . . . A4 . . . | "
     "G5 . . . .:441 .:441 .:441 .:441 . . . . E5 . . . | D5 . . . .:441 .:441 .:441 .:441 . . . . B4 . . .";
-const char *const choir_long = "A4 . . . . . . . . . . . . . . . | C5 . . . . . . . . . . . . . . .";
+const char *const mg_choir_long = "A4 . . . . . . . . . . . . . . . | C5 . . . . . . . . . . . . . . .";
 
 // Volume set on every listed channel at `step` rows apart, sliding from v0 to v1 over [from, to).
 // Cells that carry another effect keep it.
-void ramp(mg_pattern &p, int ch, int count, int from, int to, int v0, int v1, int step)
+void mg_ramp(mg_pattern &p, int ch, int count, int from, int to, int v0, int v1, int step)
 {
     for (int row = from; row < to; row += step)
         for (int c = ch; c < ch + count; c++) {
@@ -73,275 +73,275 @@ void ramp(mg_pattern &p, int ch, int count, int from, int to, int v0, int v1, in
         }
 }
 
-// The four-on-the-floor kit: kick, a back beat on `snare`, sixteenth hats and open hats on the off-beats.
-void groove(mg_pattern &p, int from, int to, int snare)
+// The four-on-the-floor kit: kick, a back beat on `snare` and sixteenth hats.
+void mg_groove(mg_pattern &p, int from, int to, int snare)
 {
-    mg_line(p, ch_kick, ins_kick, 54, from, to, kick_four);
-    mg_line(p, ch_snare, snare, 40, from, to, back_beat);
-    mg_line(p, ch_hat, ins_hat, 22, from, to, hat_sixteenths);
+    mg_line(p, ch_kick, ins_kick, 54, from, to, mg_kick_four);
+    mg_line(p, ch_snare, snare, 40, from, to, mg_back_beat);
+    mg_line(p, ch_hat, ins_hat, 22, from, to, mg_hat_sixteenths);
 }
 
 // A two-bar snare roll into the next section, with a riser under it.
-void build_up(mg_pattern &p, int from)
+void mg_build_up(mg_pattern &p, int from)
 {
-    mg_line(p, ch_snare, ins_snare, 40, from, from + bar, roll_eighths);
-    mg_line(p, ch_snare, ins_snare, 40, from + bar, from + 2 * bar, roll_sixteenths);
+    mg_line(p, ch_snare, ins_snare, 40, from, from + mg_bar, mg_roll_eighths);
+    mg_line(p, ch_snare, ins_snare, 40, from + mg_bar, from + 2 * mg_bar, mg_roll_sixteenths);
     mg_line(p, ch_fx, ins_riser, 30, from, from + 1, "X");
 }
 
 // Crash on the downbeat of a section.
-void crash(mg_pattern &p, int row)
+void mg_crash(mg_pattern &p, int row)
 {
     mg_line(p, ch_fx, ins_crash, 28, row, row + 1, "X");
 }
 
 // Pattern 0, the intro: the pad swells in while the opening picture comes out of black.
-void intro(mg_pattern &p)
+void mg_intro(mg_pattern &p)
 {
-    mg_pad(p, ch_pad, ins_pad, 10, 0, 64, mg_chords(prog_main, bar));
-    ramp(p, ch_pad, 3, 0, 64, 10, 30, 4);
-    mg_line(p, ch_keys, ins_bell, 20, 2 * bar, 4 * bar, theme_credits);
-    mg_line(p, ch_arp, ins_pluck, 10, 3 * bar, 4 * bar, "A4 . . . . . E5 . . . . . C5 . . .");
-    mg_line(p, ch_fx, ins_revcymbal, 26, 3 * bar, 3 * bar + 1, "X");
+    mg_pad(p, ch_pad, ins_pad, 10, 0, 64, mg_chords(mg_prog_main, mg_bar));
+    mg_ramp(p, ch_pad, 3, 0, 64, 10, 30, 4);
+    mg_line(p, ch_keys, ins_bell, 20, 2 * mg_bar, 4 * mg_bar, mg_theme_credits);
+    mg_line(p, ch_arp, ins_pluck, 10, 3 * mg_bar, 4 * mg_bar, "A4 . . . . . E5 . . . . . C5 . . .");
+    mg_line(p, ch_fx, ins_revcymbal, 26, 3 * mg_bar, 3 * mg_bar + 1, "X");
     // Tempo 175 (70 ticks a second) and speed 8 for the whole song.
     mg_set(p, 0, ch_keys, 0xF, 0xAF);
     mg_set(p, 0, ch_fx, 0xF, 0x08);
 }
 
 // Pattern 1, the title: kick, off-beat bass and the title theme.
-void title(mg_pattern &p)
+void mg_title(mg_pattern &p)
 {
-    crash(p, 0);
-    mg_pad(p, ch_pad, ins_pad, 26, 0, 64, mg_chords(prog_main, bar));
-    mg_line(p, ch_kick, ins_kick, 50, 0, 64, kick_four);
-    mg_line(p, ch_hat, ins_openhat, 18, bar, 64, offbeat);
-    mg_chord_line(p, ch_bass, ins_bass, 36, 0, 64, mg_chords(prog_main, bar), 33, bass_offbeat);
-    mg_line(p, ch_keys, ins_strings, 28, 0, 64, theme_title);
-    mg_line(p, ch_snare, ins_snare, 34, 3 * bar, 4 * bar, roll_eighths);
+    mg_crash(p, 0);
+    mg_pad(p, ch_pad, ins_pad, 26, 0, 64, mg_chords(mg_prog_main, mg_bar));
+    mg_line(p, ch_kick, ins_kick, 50, 0, 64, mg_kick_four);
+    mg_line(p, ch_hat, ins_openhat, 18, mg_bar, 64, mg_offbeat);
+    mg_chord_line(p, ch_bass, ins_bass, 36, 0, 64, mg_chords(mg_prog_main, mg_bar), 33, mg_bass_offbeat);
+    mg_line(p, ch_keys, ins_strings, 28, 0, 64, mg_theme_title);
+    mg_line(p, ch_snare, ins_snare, 34, 3 * mg_bar, 4 * mg_bar, mg_roll_eighths);
 }
 
 // Patterns 2 to 4, the first section under the shadow scene.
-void section_one(mg_pattern &p, int variant)
+void mg_section_one(mg_pattern &p, int variant)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_main, bar);
-    groove(p, 0, 64, ins_clap);
-    mg_line(p, ch_perc, ins_openhat, 18, 0, 64, offbeat);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_main, mg_bar);
+    mg_groove(p, 0, 64, ins_clap);
+    mg_line(p, ch_perc, ins_openhat, 18, 0, 64, mg_offbeat);
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, variant == 0 ? bass_offbeat : bass_rolling);
-    mg_chord_line(p, ch_arp, ins_pluck, 18, 0, 64, chords, 52, arp_up);
+    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, variant == 0 ? mg_bass_offbeat : mg_bass_rolling);
+    mg_chord_line(p, ch_arp, ins_pluck, 18, 0, 64, chords, 52, mg_arp_up);
     if (variant == 0) {
-        crash(p, 0);
-        mg_line(p, ch_keys, ins_tom, 40, bar, bar + 1, "X");
-        crash(p, 2 * bar);
+        mg_crash(p, 0);
+        mg_line(p, ch_keys, ins_tom, 40, mg_bar, mg_bar + 1, "X");
+        mg_crash(p, 2 * mg_bar);
     } else {
-        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, hook_main);
+        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_hook_main);
     }
     if (variant == 2) {
-        mg_line(p, ch_keys, ins_bell, 18, 0, 64, hook_main);
-        build_up(p, 2 * bar);
+        mg_line(p, ch_keys, ins_bell, 18, 0, 64, mg_hook_main);
+        mg_build_up(p, 2 * mg_bar);
     }
 }
 
 // Pattern 5, the curtain: a broken beat on a new progression, fuller from its second half.
-void curtain(mg_pattern &p)
+void mg_curtain(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_lift, bar);
-    crash(p, 0);
-    mg_line(p, ch_kick, ins_kick, 54, 0, 64, kick_broken);
-    mg_line(p, ch_snare, ins_snare, 40, 0, 64, broken_snare);
-    mg_line(p, ch_hat, ins_hat, 20, 2 * bar, 64, hat_sixteenths);
-    mg_line(p, ch_perc, ins_rim, 22, 0, 64, rim_figure);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_lift, mg_bar);
+    mg_crash(p, 0);
+    mg_line(p, ch_kick, ins_kick, 54, 0, 64, mg_kick_broken);
+    mg_line(p, ch_snare, ins_snare, 40, 0, 64, mg_broken_snare);
+    mg_line(p, ch_hat, ins_hat, 20, 2 * mg_bar, 64, mg_hat_sixteenths);
+    mg_line(p, ch_perc, ins_rim, 22, 0, 64, mg_rim_figure);
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_reese, 40, 0, 64, chords, 33, bass_long);
-    mg_line(p, ch_lead, ins_square, 30, 0, 64, hook_lift);
-    crash(p, 2 * bar);
+    mg_chord_line(p, ch_bass, ins_reese, 40, 0, 64, chords, 33, mg_bass_long);
+    mg_line(p, ch_lead, ins_square, 30, 0, 64, mg_hook_lift);
+    mg_crash(p, 2 * mg_bar);
 }
 
 // Patterns 6 and 7, the lattice flight: acid bass under the main hook.
-void lattice(mg_pattern &p, int variant)
+void mg_lattice(mg_pattern &p, int variant)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_main, bar);
-    groove(p, 0, 64, ins_clap);
-    mg_line(p, ch_perc, ins_openhat, 18, 0, 64, offbeat);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_main, mg_bar);
+    mg_groove(p, 0, 64, ins_clap);
+    mg_line(p, ch_perc, ins_openhat, 18, 0, 64, mg_offbeat);
     mg_pad(p, ch_pad, ins_pad, 20, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_acid, 34, 0, 64, chords, 33, acid_line);
-    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_wide);
+    mg_chord_line(p, ch_bass, ins_acid, 34, 0, 64, chords, 33, mg_acid_line);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
     if (variant == 0) {
-        mg_line(p, ch_lead, ins_square, 26, 2 * bar, 64, hook_main);
-        crash(p, 2 * bar);
+        mg_line(p, ch_lead, ins_square, 26, 2 * mg_bar, 64, mg_hook_main);
+        mg_crash(p, 2 * mg_bar);
     } else {
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, hook_main);
-        mg_line(p, ch_keys, ins_choir, 20, 0, 64, choir_long);
-        mg_line(p, ch_snare, ins_clap, 40, 3 * bar, 4 * bar, "....X.......X.XX");
+        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+        mg_line(p, ch_keys, ins_choir, 20, 0, 64, mg_choir_long);
+        mg_line(p, ch_snare, ins_clap, 40, 3 * mg_bar, 4 * mg_bar, "....X.......X.XX");
     }
 }
 
 // Pattern 8, the credits: half-time drums, a bell theme, a long bass.
-void credits(mg_pattern &p)
+void mg_credits(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_credits, bar);
-    crash(p, 0);
-    mg_line(p, ch_kick, ins_kick, 48, 0, 64, kick_half);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_credits, mg_bar);
+    mg_crash(p, 0);
+    mg_line(p, ch_kick, ins_kick, 48, 0, 64, mg_kick_half);
     mg_line(p, ch_snare, ins_snare, 34, 0, 64, "........X.......");
     mg_line(p, ch_perc, ins_ride, 20, 0, 64, "x...o...x...o...");
     mg_pad(p, ch_pad, ins_pad, 24, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_reese, 38, 0, 64, chords, 33, bass_long);
-    mg_line(p, ch_keys, ins_bell, 30, 0, 64, theme_credits);
+    mg_chord_line(p, ch_bass, ins_reese, 38, 0, 64, chords, 33, mg_bass_long);
+    mg_line(p, ch_keys, ins_bell, 30, 0, 64, mg_theme_credits);
     mg_chord_line(p, ch_arp, ins_pluck, 12, 0, 64, chords, 52, "1.5.8.5.t.5.8.5.");
 }
 
 // Pattern 9: a break while the screen holds still, then the drop as the credits shatter.
-void break_and_drop(mg_pattern &p)
+void mg_break_and_drop(mg_pattern &p)
 {
-    mg_pad(p, ch_pad, ins_pad, 28, 0, 32, mg_chords("F G", bar));
-    mg_line(p, ch_keys, ins_choir, 26, 0, 32, choir_long);
+    mg_pad(p, ch_pad, ins_pad, 28, 0, 32, mg_chords("F G", mg_bar));
+    mg_line(p, ch_keys, ins_choir, 26, 0, 32, mg_choir_long);
     mg_line(p, ch_fx, ins_riser, 30, 0, 1, "X");
-    mg_line(p, ch_snare, ins_snare, 34, bar, 2 * bar, roll_sixteenths);
-    std::vector<mg_chord> chords = mg_chords("Am F", bar);
+    mg_line(p, ch_snare, ins_snare, 34, mg_bar, 2 * mg_bar, mg_roll_sixteenths);
+    std::vector<mg_chord> chords = mg_chords("Am F", mg_bar);
     mg_line(p, ch_fx, ins_impact, 40, 32, 33, "X");
     mg_line(p, ch_perc, ins_crash, 28, 32, 33, "X");
-    groove(p, 32, 64, ins_clap);
+    mg_groove(p, 32, 64, ins_clap);
     mg_pad(p, ch_pad, ins_pad, 22, 32, 64, chords);
-    mg_chord_line(p, ch_bass, ins_bass, 38, 32, 64, chords, 33, bass_rolling);
-    mg_line(p, ch_lead, ins_supersaw, 32, 32, 64, hook_main);
+    mg_chord_line(p, ch_bass, ins_bass, 38, 32, 64, chords, 33, mg_bass_rolling);
+    mg_line(p, ch_lead, ins_supersaw, 32, 32, 64, mg_hook_main);
 }
 
 // Patterns 10 and 11, the vortex: minor chords with stabs and the square lead.
-void vortex(mg_pattern &p, int variant)
+void mg_vortex(mg_pattern &p, int variant)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_minor, bar);
-    groove(p, 0, 64, ins_snare);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_minor, mg_bar);
+    mg_groove(p, 0, 64, ins_snare);
     mg_line(p, ch_perc, ins_shaker, 16, 0, 64, "x.o.x.o.x.o.x.ox");
     mg_pad(p, ch_pad, ins_pad, 20, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_reese, 40, 0, 64, chords, 33, bass_rolling);
-    mg_chord_line(p, ch_arp, ins_stab, 22, 0, 64, chords, 57, stab_offbeat);
-    mg_line(p, ch_lead, ins_square, 28, 0, 64, hook_minor);
+    mg_chord_line(p, ch_bass, ins_reese, 40, 0, 64, chords, 33, mg_bass_rolling);
+    mg_chord_line(p, ch_arp, ins_stab, 22, 0, 64, chords, 57, mg_stab_offbeat);
+    mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_minor);
     if (variant == 0) {
-        crash(p, 2 * bar);
+        mg_crash(p, 2 * mg_bar);
     } else {
-        crash(p, 0);
-        mg_line(p, ch_keys, ins_bell, 18, 0, 64, hook_minor);
-        mg_line(p, ch_fx, ins_zap, 22, 3 * bar, 4 * bar, "..X.....X...X.X.");
+        mg_crash(p, 0);
+        mg_line(p, ch_keys, ins_bell, 18, 0, 64, mg_hook_minor);
+        mg_line(p, ch_fx, ins_zap, 22, 3 * mg_bar, 4 * mg_bar, "..X.....X...X.X.");
     }
 }
 
 // Pattern 12, the bouncing ball: toms where it hits the floor (rows 10, 29, 48).
-void bounce(mg_pattern &p)
+void mg_bounce(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords("C G Am F", bar);
+    std::vector<mg_chord> chords = mg_chords("C G Am F", mg_bar);
     mg_line(p, ch_fx, ins_hey, 30, 0, 1, "X");
-    mg_line(p, ch_kick, ins_kick, 52, 0, 64, kick_four);
-    mg_line(p, ch_snare, ins_clap, 36, 0, 64, back_beat);
-    mg_line(p, ch_hat, ins_hat, 20, 0, 64, offbeat);
+    mg_line(p, ch_kick, ins_kick, 52, 0, 64, mg_kick_four);
+    mg_line(p, ch_snare, ins_clap, 36, 0, 64, mg_back_beat);
+    mg_line(p, ch_hat, ins_hat, 20, 0, 64, mg_offbeat);
     for (int row : {10, 29, 48})
         mg_line(p, ch_perc, ins_tom, 44, row, row + 1, "X");
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, bass_bounce);
-    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_up);
+    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, mg_bass_bounce);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
     mg_line(p, ch_keys, ins_organ, 22, 0, 64, "E5 . . . D5 . . . | D5 . . . B4 . . . | C5 . . . E5 . . . | C5 . . . A4 . . .");
 }
 
 // Pattern 13: the ball at rest, the hoppers take over with congas and the lifted hook.
-void hoppers(mg_pattern &p)
+void mg_hoppers(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_lift, bar);
-    groove(p, 0, 64, ins_clap);
-    mg_line(p, ch_perc, ins_conga, 30, 0, 64, conga_figure);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_lift, mg_bar);
+    mg_groove(p, 0, 64, ins_clap);
+    mg_line(p, ch_perc, ins_conga, 30, 0, 64, mg_conga_figure);
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, bass_bounce);
-    mg_line(p, ch_lead, ins_square, 28, 0, 64, hook_lift);
-    mg_line(p, ch_keys, ins_organ, 18, 0, 64, hook_lift);
-    build_up(p, 2 * bar);
+    mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, mg_bass_bounce);
+    mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
+    mg_line(p, ch_keys, ins_organ, 18, 0, 64, mg_hook_lift);
+    mg_build_up(p, 2 * mg_bar);
 }
 
 // Pattern 14, played under the sprite and again under the fire. Its kick makes the show's beat;
 // the shaker of its second half adds a beat every other row; its snare channel names only the snare.
-void beat_section(mg_pattern &p)
+void mg_beat_section(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_main, bar);
-    crash(p, 0);
-    groove(p, 0, 64, ins_snare);
-    mg_line(p, ch_perc, ins_rim, 22, 0, 2 * bar, rim_figure);
-    mg_line(p, ch_perc, ins_shaker, 20, 2 * bar, 4 * bar, "xoxoxoxoxoxoxoxo");
+    std::vector<mg_chord> chords = mg_chords(mg_prog_main, mg_bar);
+    mg_crash(p, 0);
+    mg_groove(p, 0, 64, ins_snare);
+    mg_line(p, ch_perc, ins_rim, 22, 0, 2 * mg_bar, mg_rim_figure);
+    mg_line(p, ch_perc, ins_shaker, 20, 2 * mg_bar, 4 * mg_bar, "xoxoxoxoxoxoxoxo");
     mg_pad(p, ch_pad, ins_pad, 20, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_bass, 40, 0, 64, chords, 33, bass_rolling);
-    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_wide);
-    mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, hook_main);
-    mg_line(p, ch_keys, ins_hey, 26, 3 * bar + 12, 3 * bar + 13, "X");
+    mg_chord_line(p, ch_bass, ins_bass, 40, 0, 64, chords, 33, mg_bass_rolling);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
+    mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+    mg_line(p, ch_keys, ins_hey, 26, 3 * mg_bar + 12, 3 * mg_bar + 13, "X");
 }
 
 // Pattern 16, the fire (played twice): acid and the lifted hook; the snare channel keeps the snare.
-void fire(mg_pattern &p)
+void mg_fire(mg_pattern &p)
 {
-    std::vector<mg_chord> chords = mg_chords(prog_lift, bar);
-    crash(p, 0);
-    groove(p, 0, 64, ins_snare);
-    mg_line(p, ch_perc, ins_rim, 22, 0, 64, rim_figure);
+    std::vector<mg_chord> chords = mg_chords(mg_prog_lift, mg_bar);
+    mg_crash(p, 0);
+    mg_groove(p, 0, 64, ins_snare);
+    mg_line(p, ch_perc, ins_rim, 22, 0, 64, mg_rim_figure);
     mg_pad(p, ch_pad, ins_pad, 20, 0, 64, chords);
-    mg_chord_line(p, ch_bass, ins_acid, 36, 0, 64, chords, 33, acid_line);
-    mg_line(p, ch_lead, ins_square, 28, 0, 64, hook_lift);
-    mg_line(p, ch_keys, ins_supersaw, 20, 0, 64, hook_lift);
-    crash(p, 2 * bar);
+    mg_chord_line(p, ch_bass, ins_acid, 36, 0, 64, chords, 33, mg_acid_line);
+    mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
+    mg_line(p, ch_keys, ins_supersaw, 20, 0, 64, mg_hook_lift);
+    mg_crash(p, 2 * mg_bar);
 }
 
 // Pattern 15: a half-pattern bridge that breaks off at row 31 into the finale.
-void bridge(mg_pattern &p)
+void mg_bridge(mg_pattern &p)
 {
-    mg_line(p, ch_kick, ins_kick, 50, 0, 24, kick_four);
-    mg_line(p, ch_hat, ins_openhat, 18, 0, 32, offbeat);
-    mg_pad(p, ch_pad, ins_pad, 24, 0, 32, mg_chords("F G", bar));
-    mg_chord_line(p, ch_bass, ins_bass, 36, 0, 32, mg_chords("F G", bar), 33, bass_offbeat);
-    build_up(p, 0);
+    mg_line(p, ch_kick, ins_kick, 50, 0, 24, mg_kick_four);
+    mg_line(p, ch_hat, ins_openhat, 18, 0, 32, mg_offbeat);
+    mg_pad(p, ch_pad, ins_pad, 24, 0, 32, mg_chords("F G", mg_bar));
+    mg_chord_line(p, ch_bass, ins_bass, 36, 0, 32, mg_chords("F G", mg_bar), 33, mg_bass_offbeat);
+    mg_build_up(p, 0);
     mg_set(p, 31, ch_fx, 0xD, 0x00);
 }
 
 // Patterns 17, 18 and 20 to 23: the finale under the balls, with a last climax.
-void finale(mg_pattern &p, int variant)
+void mg_finale(mg_pattern &p, int variant)
 {
-    static const char *const prog[6] = {prog_main, prog_lift, prog_credits, prog_drama, prog_main, prog_main};
-    std::vector<mg_chord> chords = mg_chords(prog[variant], bar);
+    static const char *const prog[6] = {mg_prog_main, mg_prog_lift, mg_prog_credits, mg_prog_drama, mg_prog_main, mg_prog_main};
+    std::vector<mg_chord> chords = mg_chords(prog[variant], mg_bar);
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
     if (variant == 2) {
         // A short breakdown: the credits theme returns over kick and pad alone, then builds up.
-        mg_line(p, ch_kick, ins_kick, 46, 0, 2 * bar, kick_half);
-        mg_line(p, ch_keys, ins_strings, 28, 0, 64, theme_credits);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_up);
-        mg_chord_line(p, ch_bass, ins_reese, 36, 0, 64, chords, 33, bass_long);
-        groove(p, 2 * bar, 4 * bar, ins_clap);
-        build_up(p, 2 * bar);
+        mg_line(p, ch_kick, ins_kick, 46, 0, 2 * mg_bar, mg_kick_half);
+        mg_line(p, ch_keys, ins_strings, 28, 0, 64, mg_theme_credits);
+        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
+        mg_chord_line(p, ch_bass, ins_reese, 36, 0, 64, chords, 33, mg_bass_long);
+        mg_groove(p, 2 * mg_bar, 4 * mg_bar, ins_clap);
+        mg_build_up(p, 2 * mg_bar);
         return;
     }
-    crash(p, 0);
-    groove(p, 0, variant == 5 ? 60 : 64, variant == 3 ? ins_snare : ins_clap);
-    mg_line(p, ch_perc, ins_openhat, 18, 0, variant == 5 ? 60 : 64, offbeat);
+    mg_crash(p, 0);
+    mg_groove(p, 0, variant == 5 ? 60 : 64, variant == 3 ? ins_snare : ins_clap);
+    mg_line(p, ch_perc, ins_openhat, 18, 0, variant == 5 ? 60 : 64, mg_offbeat);
     mg_chord_line(p, ch_bass, variant == 3 ? ins_reese : ins_bass, 38, 0, variant == 5 ? 60 : 64, chords, 33,
-                  bass_rolling);
+                  mg_bass_rolling);
     switch (variant) {
     case 0:
         mg_line(p, ch_fx, ins_impact, 40, 0, 1, "X");
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, hook_main);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_up);
+        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
         break;
     case 1:
-        mg_line(p, ch_lead, ins_square, 28, 0, 64, hook_lift);
-        mg_line(p, ch_keys, ins_choir, 22, 0, 64, choir_long);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_wide);
+        mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
+        mg_line(p, ch_keys, ins_choir, 22, 0, 64, mg_choir_long);
+        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
         break;
     case 3:
-        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, theme_drama);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, arp_wide);
-        mg_line(p, ch_keys, ins_hey, 26, 3 * bar + 12, 3 * bar + 13, "X");
+        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_theme_drama);
+        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
+        mg_line(p, ch_keys, ins_hey, 26, 3 * mg_bar + 12, 3 * mg_bar + 13, "X");
         break;
     case 4:
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, hook_main);
-        mg_line(p, ch_keys, ins_bell, 20, 0, 64, hook_main);
-        mg_chord_line(p, ch_arp, ins_stab, 18, 0, 64, mg_chords("Am Am Am Am", bar), 57, stab_offbeat);
+        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+        mg_line(p, ch_keys, ins_bell, 20, 0, 64, mg_hook_main);
+        mg_chord_line(p, ch_arp, ins_stab, 18, 0, 64, mg_chords("Am Am Am Am", mg_bar), 57, mg_stab_offbeat);
         break;
     default:
         // The last climax: the hook once more, then one held chord as the final picture appears.
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 60, hook_main);
-        mg_line(p, ch_keys, ins_choir, 24, 0, 60, choir_long);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 60, chords, 52, arp_up);
+        mg_line(p, ch_lead, ins_supersaw, 32, 0, 60, mg_hook_main);
+        mg_line(p, ch_keys, ins_choir, 24, 0, 60, mg_choir_long);
+        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 60, chords, 52, mg_arp_up);
         mg_line(p, ch_fx, ins_impact, 40, 60, 61, "X");
         mg_line(p, ch_perc, ins_crash, 30, 60, 61, "X");
         mg_line(p, ch_bass, ins_reese, 38, 60, 61, "A1");
@@ -351,11 +351,11 @@ void finale(mg_pattern &p, int variant)
 }
 
 // Pattern 19, the outro: the pad fades under a last bell figure; the song stops on row 63.
-void outro(mg_pattern &p)
+void mg_outro(mg_pattern &p)
 {
     mg_line(p, ch_keys, ins_bell, 22, 0, 32, "A4 . . . . . E5 . . . . . C5 . . . | . . . . . . . . . . . . . . . .");
     mg_line(p, ch_keys, ins_bell, 14, 32, 48, "A4 . . . . . E5 . . . . . C5 . . .");
-    ramp(p, ch_pad, 3, 0, 62, 30, 4, 2);
+    mg_ramp(p, ch_pad, 3, 0, 62, 30, 4, 2);
     mg_line(p, ch_lead, ins_strings, 20, 0, 1, "A4");
     mg_line(p, ch_lead, ins_strings, 14, 24, 25, "E4");
     // Speed 0 on the last row freezes the song there; the row names no note and no instrument,
@@ -373,30 +373,30 @@ void mg_compose(mg_song &song)
             for (mg_cell &c : row)
                 c = mg_empty_cell;
     std::vector<mg_pattern> &pt = song.patterns;
-    intro(pt[0]);
-    title(pt[1]);
-    section_one(pt[2], 0);
-    section_one(pt[3], 1);
-    section_one(pt[4], 2);
-    curtain(pt[5]);
-    lattice(pt[6], 0);
-    lattice(pt[7], 1);
-    credits(pt[8]);
-    break_and_drop(pt[9]);
-    vortex(pt[10], 0);
-    vortex(pt[11], 1);
-    bounce(pt[12]);
-    hoppers(pt[13]);
-    beat_section(pt[14]);
-    bridge(pt[15]);
-    fire(pt[16]);
-    finale(pt[17], 0);
-    finale(pt[18], 1);
-    outro(pt[19]);
-    finale(pt[20], 2);
-    finale(pt[21], 3);
-    finale(pt[22], 4);
-    finale(pt[23], 5);
+    mg_intro(pt[0]);
+    mg_title(pt[1]);
+    mg_section_one(pt[2], 0);
+    mg_section_one(pt[3], 1);
+    mg_section_one(pt[4], 2);
+    mg_curtain(pt[5]);
+    mg_lattice(pt[6], 0);
+    mg_lattice(pt[7], 1);
+    mg_credits(pt[8]);
+    mg_break_and_drop(pt[9]);
+    mg_vortex(pt[10], 0);
+    mg_vortex(pt[11], 1);
+    mg_bounce(pt[12]);
+    mg_hoppers(pt[13]);
+    mg_beat_section(pt[14]);
+    mg_bridge(pt[15]);
+    mg_fire(pt[16]);
+    mg_finale(pt[17], 0);
+    mg_finale(pt[18], 1);
+    mg_outro(pt[19]);
+    mg_finale(pt[20], 2);
+    mg_finale(pt[21], 3);
+    mg_finale(pt[22], 4);
+    mg_finale(pt[23], 5);
     // Patterns 14 and 16 play twice: sprite, fire, fire, orbit. Pattern 15 breaks off halfway.
     song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 14, 16, 15, 17, 18, 20, 21, 22, 23, 19};
     song.restart = 25;
