@@ -84,6 +84,19 @@ TEST(ModuleInstruments, OneLoopAndSilentEndsElsewhere)
     EXPECT_EQ(looped, 1);
 }
 
+// The looped pad repeats exactly: the bytes that lead up to its loop end are the ones that
+// lead up to its loop start, so the jump back is as smooth as any other step of the wave.
+TEST(ModuleInstruments, PadLoopHasNoSeam)
+{
+    for (int n = 1; n <= 31; n++) {
+        mgt_instrument s = mgt_ins(mod, n);
+        if (s.loop_length <= 2)
+            continue;
+        const int8_t *start = s.data + s.loop_start, *end = s.data + s.loop_start + s.loop_length;
+        EXPECT_EQ(std::memcmp(start - 4096, end - 4096, 4096), 0);
+    }
+}
+
 // Each cell of every pattern, with the pattern and row it stands in.
 struct placed_cell {
     int pattern, row, ch;

@@ -29,7 +29,7 @@ void mg_synth_pad(mg_wave &w, double hz)
         // The filter breathes once per loop.
         double cut = 1300.0 + 500.0 * mg_sin(2 * mg_pi * mg_loop_phase(1, i));
         double lo = mg_onepole(lp2, mg_onepole(lp1, s, cut, w.rate), cut, w.rate);
-        double env = t < 1.6 ? 0.5 - 0.5 * mg_cos(mg_pi * t / 1.6) : 1.0;
+        double env = t < 0.4 ? 0.5 - 0.5 * mg_cos(mg_pi * t / 0.4) : 1.0;
         w.s[i] = lo * env;
     }
 }
