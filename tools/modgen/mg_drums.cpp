@@ -35,16 +35,41 @@ static double mg_drop_sine(double &phase, double t, double hz, double sweep, dou
     return mg_sin(2.0 * mg_pi * phase);
 }
 
-void mg_synth_kick(mg_wave &w, double hz)
+// A pitched body falling onto its note, with a low noise burst on top: kick, toms and the impact.
+struct mg_thump_shape {
+    double sweep, fall, body_decay;     // pitch starts at hz * (1 + sweep), time constant fall (s)
+    double body_gain;
+    double noise_cut, noise_decay, noise_gain;
+    double attack;                      // seconds of fade-in against a click at the start
+    uint32_t seed;
+};
+
+static void mg_thump(mg_wave &w, double hz, const mg_thump_shape &k)
 {
-    mg_rng rng = {0x1234567u};
-    double phase = 0, click = 0;
+    mg_rng rng = {k.seed};
+    double phase = 0, lp = 0;
     for (size_t i = 0; i < w.s.size(); i++) {
         double t = i / w.rate;
-        double body = mg_drop_sine(phase, t, hz, 3.2, 0.028, w.rate) * mg_decay(t, 0.55);
-        double n = mg_onepole(click, mg_noise(rng), 3000, w.rate) * mg_decay(t, 0.012);
-        w.s[i] = mg_shape(1.3 * body + 0.8 * n) * std::min(1.0, t * 2000.0);
+        double body = mg_drop_sine(phase, t, hz, k.sweep, k.fall, w.rate) * mg_decay(t, k.body_decay);
+        double n = mg_onepole(lp, mg_noise(rng), k.noise_cut, w.rate) * mg_decay(t, k.noise_decay);
+        w.s[i] = mg_shape(k.body_gain * body + k.noise_gain * n) * std::min(1.0, t / k.attack);
     }
+}
+
+void mg_synth_kick(mg_wave &w, double hz)
+{
+    mg_thump(w, hz, {3.2, 0.028, 0.55, 1.3, 3000, 0.012, 0.8, 0.0005, 0x1234567u});
+}
+
+void mg_synth_tom(mg_wave &w, double hz)
+{
+    mg_thump(w, hz, {0.7, 0.06, 0.6, 1.0, 2500, 0.03, 0.5, 0.0005, 0x2468024u});
+}
+
+// The hit that opens a section: a long falling sub with a low rumble.
+void mg_synth_impact(mg_wave &w, double hz)
+{
+    mg_thump(w, hz, {2.0, 0.25, 2.2, 1.0, 900, 0.5, 1.5, 1.0 / 1500, 0x5101520u});
 }
 
 void mg_synth_snare(mg_wave &w, double hz)
@@ -124,18 +149,6 @@ void mg_synth_clap(mg_wave &w, double)
     }
 }
 
-void mg_synth_tom(mg_wave &w, double hz)
-{
-    mg_rng rng = {0x2468024u};
-    double phase = 0, lp = 0;
-    for (size_t i = 0; i < w.s.size(); i++) {
-        double t = i / w.rate;
-        double body = mg_drop_sine(phase, t, hz, 0.7, 0.06, w.rate) * mg_decay(t, 0.6);
-        double n = mg_onepole(lp, mg_noise(rng), 2500, w.rate) * mg_decay(t, 0.03);
-        w.s[i] = mg_shape(body + 0.5 * n) * std::min(1.0, t * 2000.0);
-    }
-}
-
 void mg_synth_rim(mg_wave &w, double hz)
 {
     mg_rng rng = {0x3691215u};
@@ -180,19 +193,6 @@ void mg_synth_riser(mg_wave &w, double)
         double cut = 350.0 * mg_exp2(4.2 * x);
         double band = mg_svf_run(f, mg_noise(rng), cut, 3.0, w.rate).band;
         w.s[i] = band * (0.1 + 0.9 * x * x);
-    }
-}
-
-// A falling sub sine with a low noise burst: the hit that opens a section.
-void mg_synth_impact(mg_wave &w, double hz)
-{
-    mg_rng rng = {0x5101520u};
-    double phase = 0, lp = 0;
-    for (size_t i = 0; i < w.s.size(); i++) {
-        double t = i / w.rate;
-        double sub = mg_drop_sine(phase, t, hz, 2.0, 0.25, w.rate) * mg_decay(t, 2.2);
-        double n = mg_onepole(lp, mg_noise(rng), 900, w.rate) * mg_decay(t, 0.5);
-        w.s[i] = mg_shape(sub + 1.5 * n) * std::min(1.0, t * 1500.0);
     }
 }
 
