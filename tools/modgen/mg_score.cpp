@@ -98,8 +98,8 @@ void mg_crash(mg_pattern &p, int row)
 // Pattern 0, the intro: the pad swells in while the opening picture comes out of black.
 void mg_intro(mg_pattern &p)
 {
-    mg_pad(p, ch_pad, ins_pad, 10, 0, 64, mg_chords(mg_prog_main, mg_bar));
-    mg_ramp(p, ch_pad, 3, 0, 64, 10, 30, 4);
+    mg_pad(p, ch_pad, ins_pad, 16, 0, 64, mg_chords(mg_prog_main, mg_bar));
+    mg_ramp(p, ch_pad, 3, 0, 64, 16, 32, 4);
     mg_line(p, ch_keys, ins_bell, 20, 2 * mg_bar, 4 * mg_bar, mg_theme_credits);
     mg_line(p, ch_arp, ins_pluck, 10, 3 * mg_bar, 4 * mg_bar, "A4 . . . . . E5 . . . . . C5 . . .");
     mg_line(p, ch_fx, ins_revcymbal, 26, 3 * mg_bar, 3 * mg_bar + 1, "X");
@@ -355,7 +355,7 @@ void mg_outro(mg_pattern &p)
 {
     mg_line(p, ch_keys, ins_bell, 22, 0, 32, "A4 . . . . . E5 . . . . . C5 . . . | . . . . . . . . . . . . . . . .");
     mg_line(p, ch_keys, ins_bell, 14, 32, 48, "A4 . . . . . E5 . . . . . C5 . . .");
-    mg_ramp(p, ch_pad, 3, 0, 62, 30, 4, 2);
+    mg_ramp(p, ch_pad, 3, 0, 62, 30, 6, 2);
     mg_line(p, ch_lead, ins_strings, 20, 0, 1, "A4");
     mg_line(p, ch_lead, ins_strings, 14, 24, 25, "E4");
     // Speed 0 on the last row freezes the song there; the row names no note and no instrument,
