@@ -295,59 +295,79 @@ void mg_bridge(mg_pattern &p)
     mg_set(p, 31, ch_fx, 0xD, 0x00);
 }
 
-// Patterns 17, 18 and 20 to 23: the finale under the balls, with a last climax.
-void mg_finale(mg_pattern &p, int variant)
+// The finale's drive under the balls, rows [0, end): crash, kit, open hats, pad and rolling bass.
+std::vector<mg_chord> mg_finale_drive(mg_pattern &p, const char *prog, int end, int snare, int bass)
 {
-    static const char *const prog[6] = {mg_prog_main, mg_prog_lift, mg_prog_credits, mg_prog_drama, mg_prog_main, mg_prog_main};
-    std::vector<mg_chord> chords = mg_chords(prog[variant], mg_bar);
-    mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
-    if (variant == 2) {
-        // A short breakdown: the credits theme returns over kick and pad alone, then builds up.
-        mg_line(p, ch_kick, ins_kick, 46, 0, 2 * mg_bar, mg_kick_half);
-        mg_line(p, ch_keys, ins_strings, 28, 0, 64, mg_theme_credits);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
-        mg_chord_line(p, ch_bass, ins_reese, 36, 0, 64, chords, 33, mg_bass_long);
-        mg_groove(p, 2 * mg_bar, 4 * mg_bar, ins_clap);
-        mg_build_up(p, 2 * mg_bar);
-        return;
-    }
+    std::vector<mg_chord> chords = mg_chords(prog, mg_bar);
     mg_crash(p, 0);
-    mg_groove(p, 0, variant == 5 ? 60 : 64, variant == 3 ? ins_snare : ins_clap);
-    mg_line(p, ch_perc, ins_openhat, 18, 0, variant == 5 ? 60 : 64, mg_offbeat);
-    mg_chord_line(p, ch_bass, variant == 3 ? ins_reese : ins_bass, 38, 0, variant == 5 ? 60 : 64, chords, 33,
-                  mg_bass_rolling);
-    switch (variant) {
-    case 0:
-        mg_line(p, ch_fx, ins_impact, 40, 0, 1, "X");
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
-        break;
-    case 1:
-        mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
-        mg_line(p, ch_keys, ins_choir, 22, 0, 64, mg_choir_long);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
-        break;
-    case 3:
-        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_theme_drama);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
-        mg_line(p, ch_keys, ins_hey, 26, 3 * mg_bar + 12, 3 * mg_bar + 13, "X");
-        break;
-    case 4:
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
-        mg_line(p, ch_keys, ins_bell, 20, 0, 64, mg_hook_main);
-        mg_chord_line(p, ch_arp, ins_stab, 18, 0, 64, mg_chords("Am Am Am Am", mg_bar), 57, mg_stab_offbeat);
-        break;
-    default:
-        // The last climax: the hook once more, then one held chord as the final picture appears.
-        mg_line(p, ch_lead, ins_supersaw, 32, 0, 60, mg_hook_main);
-        mg_line(p, ch_keys, ins_choir, 24, 0, 60, mg_choir_long);
-        mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 60, chords, 52, mg_arp_up);
-        mg_line(p, ch_fx, ins_impact, 40, 60, 61, "X");
-        mg_line(p, ch_perc, ins_crash, 30, 60, 61, "X");
-        mg_line(p, ch_bass, ins_reese, 38, 60, 61, "A1");
-        mg_pad(p, ch_pad, ins_pad, 30, 60, 64, mg_chords("Am", 4));
-        break;
-    }
+    mg_groove(p, 0, end, snare);
+    mg_line(p, ch_perc, ins_openhat, 18, 0, end, mg_offbeat);
+    mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
+    mg_chord_line(p, ch_bass, bass, 38, 0, end, chords, 33, mg_bass_rolling);
+    return chords;
+}
+
+// Pattern 17: the finale opens with a hit and the main hook.
+void mg_finale_open(mg_pattern &p)
+{
+    std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_main, 64, ins_clap, ins_bass);
+    mg_line(p, ch_keys, ins_impact, 40, 0, 1, "X");
+    mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
+}
+
+// Pattern 18: the lifted hook with the choir.
+void mg_finale_lift(mg_pattern &p)
+{
+    std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_lift, 64, ins_clap, ins_bass);
+    mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
+    mg_line(p, ch_keys, ins_choir, 22, 0, 64, mg_choir_long);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
+}
+
+// Pattern 20: a short breakdown, the credits theme over kick and pad alone, then a build-up.
+void mg_breakdown(mg_pattern &p)
+{
+    std::vector<mg_chord> chords = mg_chords(mg_prog_credits, mg_bar);
+    mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
+    mg_line(p, ch_kick, ins_kick, 46, 0, 2 * mg_bar, mg_kick_half);
+    mg_line(p, ch_keys, ins_strings, 28, 0, 64, mg_theme_credits);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
+    mg_chord_line(p, ch_bass, ins_reese, 36, 0, 64, chords, 33, mg_bass_long);
+    mg_groove(p, 2 * mg_bar, 4 * mg_bar, ins_clap);
+    mg_build_up(p, 2 * mg_bar);
+}
+
+// Pattern 21: the drama of the harmonic minor (E major in A minor).
+void mg_finale_drama(mg_pattern &p)
+{
+    std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_drama, 64, ins_snare, ins_reese);
+    mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_theme_drama);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
+    mg_line(p, ch_keys, ins_hey, 26, 3 * mg_bar + 12, 3 * mg_bar + 13, "X");
+}
+
+// Pattern 22: the main hook doubled by the bell, with stabs.
+void mg_finale_high(mg_pattern &p)
+{
+    mg_finale_drive(p, mg_prog_main, 64, ins_clap, ins_bass);
+    mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+    mg_line(p, ch_keys, ins_bell, 20, 0, 64, mg_hook_main);
+    mg_chord_line(p, ch_arp, ins_stab, 18, 0, 64, mg_chords("Am", mg_bar), 57, mg_stab_offbeat);
+}
+
+// Pattern 23: the last climax, the hook once more, then one held chord from row 60, where the
+// final picture appears.
+void mg_climax(mg_pattern &p)
+{
+    std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_main, 60, ins_clap, ins_bass);
+    mg_line(p, ch_lead, ins_supersaw, 32, 0, 60, mg_hook_main);
+    mg_line(p, ch_keys, ins_choir, 24, 0, 60, mg_choir_long);
+    mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 60, chords, 52, mg_arp_up);
+    mg_line(p, ch_fx, ins_impact, 40, 60, 61, "X");
+    mg_line(p, ch_perc, ins_crash, 30, 60, 61, "X");
+    mg_line(p, ch_bass, ins_reese, 38, 60, 61, "A1");
+    mg_pad(p, ch_pad, ins_pad, 30, 60, 64, mg_chords("Am", 4));
 }
 
 // Pattern 19, the outro: the pad fades under a last bell figure; the song stops on row 63.
@@ -390,13 +410,13 @@ void mg_compose(mg_song &song)
     mg_beat_section(pt[14]);
     mg_bridge(pt[15]);
     mg_fire(pt[16]);
-    mg_finale(pt[17], 0);
-    mg_finale(pt[18], 1);
+    mg_finale_open(pt[17]);
+    mg_finale_lift(pt[18]);
     mg_outro(pt[19]);
-    mg_finale(pt[20], 2);
-    mg_finale(pt[21], 3);
-    mg_finale(pt[22], 4);
-    mg_finale(pt[23], 5);
+    mg_breakdown(pt[20]);
+    mg_finale_drama(pt[21]);
+    mg_finale_high(pt[22]);
+    mg_climax(pt[23]);
     // Patterns 14 and 16 play twice: sprite, fire, fire, orbit. Pattern 15 breaks off halfway.
     song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 14, 16, 15, 17, 18, 20, 21, 22, 23, 19};
     song.restart = 25;
