@@ -85,7 +85,7 @@ std::vector<uint8_t> mg_write_module(const mg_song &song)
             for (int ch = 0; ch < mg_channels; ch++, at += 4)
                 mg_write_cell(p.cell[r][ch], &out[at]);
     for (const mg_sample &s : song.sample) {
-        std::memcpy(&out[at], s.data.data(), s.data.size());
+        std::copy(s.data.begin(), s.data.end(), out.begin() + long(at));
         at += s.data.size();
     }
     return out;
