@@ -25,7 +25,8 @@ struct mg_chord {
 // previous chord. Returns one chord per row.
 std::vector<mg_chord> mg_chords(const char *text, int rows);
 
-// Three channels from `ch` hold the chords, voiced between E3 and G4 with the least movement;
+// Three channels from `ch` hold the chords, each tone in the octave from E3, assigned to the
+// voices with the least movement;
 // the first chord sounds on all three, later ones retrigger only the voices that move.
 void mg_pad(mg_pattern &p, int ch, int ins, int vol, int from, int to, const std::vector<mg_chord> &chords);
 
