@@ -102,6 +102,21 @@ TEST_F(notation, ChordLineDegrees)
     EXPECT_EQ(p.cell[6][9].note, mg_no_note);
 }
 
+// The echo repeats notes later and softer, but never over a note of the echo channel itself.
+TEST_F(notation, EchoRepeatsNotesLaterAndSofter)
+{
+    mg_line(p, 8, ins_supersaw, 30, 0, 8, "A4 . C5 . . . E5 .");
+    mg_line(p, 11, ins_bell, 20, 5, 6, "G4");
+    mg_echo(p, 8, 11, 3, 12, 0, 8);
+    EXPECT_EQ(p.cell[3][11].note, note_of(ins_supersaw, 69));
+    EXPECT_EQ(p.cell[3][11].ins, ins_supersaw);
+    EXPECT_EQ(p.cell[3][11].param, 12);
+    EXPECT_EQ(p.cell[5][11].ins, ins_bell);
+    EXPECT_EQ(p.cell[1][11].note, mg_no_note);
+    // The E5 on row 6 would echo on row 9, past the span.
+    EXPECT_EQ(p.cell[9][11].note, mg_no_note);
+}
+
 TEST(notation_errors, BadTokensStopTheGenerator)
 {
     mg_pattern p{};

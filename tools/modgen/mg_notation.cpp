@@ -215,3 +215,14 @@ void mg_chord_line(mg_pattern &p, int ch, int ins, int vol, int from, int to,
         }
     }
 }
+
+void mg_echo(mg_pattern &p, int src, int dst, int delay, int vol, int from, int to)
+{
+    for (int row = from; row + delay < to; row++) {
+        const mg_cell &c = p.cell[row][src];
+        mg_cell &e = p.cell[row + delay][dst];
+        if (c.note == mg_no_note || e.note != mg_no_note)
+            continue;
+        e = {c.note, c.ins, 0xC, vol};
+    }
+}

@@ -37,5 +37,9 @@ void mg_pad(mg_pattern &p, int ch, int ins, int vol, int from, int to, const std
 void mg_chord_line(mg_pattern &p, int ch, int ins, int vol, int from, int to,
                    const std::vector<mg_chord> &chords, int low, const char *rhythm);
 
+// An echo: every note of channel `src` in rows [from, to) comes again `delay` rows later on
+// channel `dst` at volume `vol`, where that cell holds no note of its own.
+void mg_echo(mg_pattern &p, int src, int dst, int delay, int vol, int from, int to);
+
 // One cell, for the few rows a phrase does not express (tempo, break, stop).
 void mg_set(mg_pattern &p, int row, int ch, int effect, int param);

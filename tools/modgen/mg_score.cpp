@@ -136,6 +136,8 @@ void mg_section_one(mg_pattern &p, int variant)
     } else {
         mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_hook_main);
     }
+    if (variant == 1)
+        mg_echo(p, ch_lead, ch_keys, 3, 12, 0, 64);
     if (variant == 2) {
         mg_line(p, ch_keys, ins_bell, 18, 0, 64, mg_hook_main);
         mg_build_up(p, 2 * mg_bar);
@@ -204,6 +206,7 @@ void mg_break_and_drop(mg_pattern &p)
     mg_pad(p, ch_pad, ins_pad, 22, 32, 64, chords);
     mg_chord_line(p, ch_bass, ins_bass, 38, 32, 64, chords, 33, mg_bass_rolling);
     mg_line(p, ch_lead, ins_supersaw, 32, 32, 64, mg_hook_main);
+    mg_echo(p, ch_lead, ch_keys, 3, 12, 32, 64);
 }
 
 // Patterns 10 and 11, the vortex: minor chords with stabs and the square lead.
@@ -268,6 +271,7 @@ void mg_beat_section(mg_pattern &p)
     mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
     mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
     mg_line(p, ch_keys, ins_hey, 26, 3 * mg_bar + 12, 3 * mg_bar + 13, "X");
+    mg_echo(p, ch_lead, ch_keys, 3, 12, 0, 64);
 }
 
 // Pattern 16, the fire (played twice): acid and the lifted hook; the snare channel keeps the snare.
@@ -313,6 +317,7 @@ void mg_finale_open(mg_pattern &p)
     std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_main, 64, ins_clap, ins_bass);
     mg_line(p, ch_keys, ins_impact, 40, 0, 1, "X");
     mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
+    mg_echo(p, ch_lead, ch_keys, 3, 12, mg_bar, 64);
     mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
 }
 
