@@ -86,7 +86,7 @@ void mg_build_up(mg_pattern &p, int from)
 {
     mg_line(p, ch_snare, ins_snare, 40, from, from + mg_bar, mg_roll_eighths);
     mg_line(p, ch_snare, ins_snare, 40, from + mg_bar, from + 2 * mg_bar, mg_roll_sixteenths);
-    mg_line(p, ch_fx, ins_riser, 30, from, from + 1, "X");
+    mg_line(p, ch_fx, ins_riser, 38, from, from + 1, "X");
 }
 
 // Crash on the downbeat of a section.
@@ -197,7 +197,7 @@ void mg_break_and_drop(mg_pattern &p)
 {
     mg_pad(p, ch_pad, ins_pad, 28, 0, 32, mg_chords("F G", mg_bar));
     mg_line(p, ch_keys, ins_choir, 26, 0, 32, mg_choir_long);
-    mg_line(p, ch_fx, ins_riser, 30, 0, 1, "X");
+    mg_line(p, ch_fx, ins_riser, 38, 0, 1, "X");
     mg_line(p, ch_snare, ins_snare, 34, mg_bar, 2 * mg_bar, mg_roll_sixteenths);
     std::vector<mg_chord> chords = mg_chords("Am F", mg_bar);
     mg_line(p, ch_fx, ins_impact, 40, 32, 33, "X");
