@@ -59,7 +59,13 @@ const char *const mg_theme_drama =
 const char *const mg_theme_title =
     "E5 . . . .:441 .:441 .:441 .:441 . . . . C5 . . . | F5 . . . .:441 .:441 .:441 .:441 . . . . A4 . . . | "
     "G5 . . . .:441 .:441 .:441 .:441 . . . . E5 . . . | D5 . . . .:441 .:441 .:441 .:441 . . . . B4 . . .";
-const char *const mg_choir_long = "A4 . . . . . . . . . . . . . . . | C5 . . . . . . . . . . . . . . .";
+// Long choir notes on the main and the lifted progressions: a tone of every bar's chord.
+const char *const mg_choir_main =
+    "A4 . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . . | "
+    "G4 . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . .";
+const char *const mg_choir_lift =
+    "A4 . . . . . . . . . . . . . . . | B4 . . . . . . . . . . . . . . . | "
+    ". . . . . . . . . . . . . . . . | A4 . . . . . . . . . . . . . . .";
 
 // Volume set on every listed channel at `step` rows apart, sliding from v0 to v1 over [from, to).
 // Cells that carry another effect keep it.
@@ -173,7 +179,7 @@ void mg_lattice(mg_pattern &p, int variant)
         mg_crash(p, 2 * mg_bar);
     } else {
         mg_line(p, ch_lead, ins_supersaw, 32, 0, 64, mg_hook_main);
-        mg_line(p, ch_keys, ins_choir, 20, 0, 64, mg_choir_long);
+        mg_line(p, ch_keys, ins_choir, 20, 0, 64, mg_choir_main);
         mg_line(p, ch_snare, ins_clap, 40, 3 * mg_bar, 4 * mg_bar, "....X.......X.XX");
     }
 }
@@ -196,7 +202,7 @@ void mg_credits(mg_pattern &p)
 void mg_break_and_drop(mg_pattern &p)
 {
     mg_pad(p, ch_pad, ins_pad, 28, 0, 32, mg_chords("F G", mg_bar));
-    mg_line(p, ch_keys, ins_choir, 26, 0, 32, mg_choir_long);
+    mg_line(p, ch_keys, ins_choir, 26, 0, 32, mg_choir_lift);
     mg_line(p, ch_fx, ins_riser, 38, 0, 1, "X");
     mg_line(p, ch_snare, ins_snare, 34, mg_bar, 2 * mg_bar, mg_roll_sixteenths);
     std::vector<mg_chord> chords = mg_chords("Am F", mg_bar);
@@ -241,7 +247,9 @@ void mg_bounce(mg_pattern &p)
     mg_pad(p, ch_pad, ins_pad, 22, 0, 64, chords);
     mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, mg_bass_bounce);
     mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_up);
-    mg_line(p, ch_keys, ins_organ, 22, 0, 64, "E5 . . . D5 . . . | D5 . . . B4 . . . | C5 . . . E5 . . . | C5 . . . A4 . . .");
+    mg_line(p, ch_keys, ins_organ, 22, 0, 64,
+            "E5 . . . . . . . D5 . . . . . . . | D5 . . . . . . . B4 . . . . . . . | "
+            "C5 . . . . . . . E5 . . . . . . . | C5 . . . . . . . A4 . . . . . . .");
 }
 
 // Pattern 13: the ball at rest, the hoppers take over with congas and the lifted hook.
@@ -326,7 +334,7 @@ void mg_finale_lift(mg_pattern &p)
 {
     std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_lift, 64, ins_clap, ins_bass);
     mg_line(p, ch_lead, ins_square, 28, 0, 64, mg_hook_lift);
-    mg_line(p, ch_keys, ins_choir, 22, 0, 64, mg_choir_long);
+    mg_line(p, ch_keys, ins_choir, 22, 0, 64, mg_choir_lift);
     mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 64, chords, 52, mg_arp_wide);
 }
 
@@ -367,7 +375,7 @@ void mg_climax(mg_pattern &p)
 {
     std::vector<mg_chord> chords = mg_finale_drive(p, mg_prog_main, 60, ins_clap, ins_bass);
     mg_line(p, ch_lead, ins_supersaw, 32, 0, 60, mg_hook_main);
-    mg_line(p, ch_keys, ins_choir, 24, 0, 60, mg_choir_long);
+    mg_line(p, ch_keys, ins_choir, 24, 0, 60, mg_choir_main);
     mg_chord_line(p, ch_arp, ins_pluck, 16, 0, 60, chords, 52, mg_arp_up);
     mg_line(p, ch_fx, ins_impact, 40, 60, 61, "X");
     mg_line(p, ch_perc, ins_crash, 30, 60, 61, "X");
