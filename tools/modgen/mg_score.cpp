@@ -48,7 +48,7 @@ const char *const mg_hook_lift =
     "E5 . . . B4 . . . G4 . B4 . E5 . G5 . | A5 . . . . . . . E5 . . . C5 . B4 .";
 const char *const mg_hook_minor =
     "E5 . E5 . D5 . C5 . D5 . . C5 . . A4 . | F5 . F5 . E5 . D5 . E5 . . D5 . . A4 . | "
-    "G5 . G5 . F5 . E5 . D5 . . E5 . . B4 . | C5 . . . B4 . . . A4 . . . . . . .";
+    "G5 . G5 . E5 . D5 . E5 . . G5 . . B4 . | C5 . . . B4 . . . A4 . . . . . . .";
 const char *const mg_theme_credits =
     "C5 . . . . . . . A4 . . . C5 . . . | D5 . . . . . . . B4 . . . G4 . . . | "
     "E5 . . . . . . . C5 . . . A4 . . . | B4 . . . . . . . G4 . . . E4 . . .";
@@ -107,7 +107,7 @@ void mg_intro(mg_pattern &p)
     mg_pad(p, ch_pad, ins_pad, 16, 0, 64, mg_chords(mg_prog_main, mg_bar));
     mg_ramp(p, ch_pad, 3, 0, 64, 16, 32, 4);
     mg_line(p, ch_keys, ins_bell, 20, 2 * mg_bar, 4 * mg_bar, mg_theme_credits);
-    mg_line(p, ch_arp, ins_pluck, 10, 3 * mg_bar, 4 * mg_bar, "A4 . . . . . E5 . . . . . C5 . . .");
+    mg_line(p, ch_arp, ins_pluck, 10, 3 * mg_bar, 4 * mg_bar, "G4 . . . . . D5 . . . . . B4 . . .");
     mg_line(p, ch_fx, ins_revcymbal, 26, 3 * mg_bar, 3 * mg_bar + 1, "X");
     // Tempo 175 (70 ticks a second) and speed 8 for the whole song.
     mg_set(p, 0, ch_keys, 0xF, 0xAF);
