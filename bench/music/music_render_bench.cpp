@@ -7,15 +7,18 @@
 
 #include <vector>
 
+#include "assets/assets.h"
 #include "bench/music/bench_module.h"
 #include "music/music.h"
 #include "music/pt.h"
 #include "sound/sd.h"
 
-static const std::vector<uint8_t> &bench_stored_module()
+// Argument 0: the composed benchmark module; 1: the built-in music, as stored.
+static const std::vector<uint8_t> &bench_stored_module(int64_t which)
 {
-    static const std::vector<uint8_t> bytes = bench_module();
-    return bytes;
+    static const std::vector<uint8_t> composed = bench_module();
+    static const std::vector<uint8_t> built_in(mod_music.data, mod_music.data + mod_music.size);
+    return which == 0 ? composed : built_in;
 }
 
 // Frames rendered, counted as items, so every result reads as frames a second.
@@ -25,12 +28,13 @@ static void bench_report(benchmark::State &state, int64_t frames)
     state.counters["audio_s"] = (double)frames / 32000.0;
 }
 
-// Player and mixer one tick at a time, as the sound process is fed, until the order wraps.
+// Player and mixer one tick at a time, as the sound process is fed, until the order wraps or
+// the song freezes.
 static void BM_render_vorta(benchmark::State &state)
 {
     int64_t frames = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> module = bench_stored_module();
+        std::vector<uint8_t> module = bench_stored_module(state.range(0));
         sd_nosound_init(0, 0, 0);
         sd_mixer_init(32000);
         sd_ops.set_master_volume(64);
@@ -44,18 +48,20 @@ static void BM_render_vorta(benchmark::State &state)
             last_order = pt_order_index;
             frames += length / 4;
             benchmark::DoNotOptimize(music_pipe_buffer[0]);
+            if (pt_speed == 0)
+                break;
         }
     }
     bench_report(state, frames);
 }
-BENCHMARK(BM_render_vorta)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_render_vorta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One frame of the player at a time until it reports the song's end; no effects processing.
 static void BM_render_libxmp(benchmark::State &state)
 {
     int64_t frames = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t> &module = bench_stored_module();
+        const std::vector<uint8_t> &module = bench_stored_module(state.range(0));
         xmp_context ctx = xmp_create_context();
         if (xmp_load_module_from_memory(ctx, module.data(), (long)module.size()) != 0) {
             state.SkipWithError("libxmp cannot load the module");
@@ -80,7 +86,7 @@ static void BM_render_libxmp(benchmark::State &state)
     }
     bench_report(state, frames);
 }
-BENCHMARK(BM_render_libxmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_render_libxmp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Blocks of 1,024 frames until the song's end (no repeat).
 static void BM_render_libopenmpt(benchmark::State &state)
@@ -88,7 +94,7 @@ static void BM_render_libopenmpt(benchmark::State &state)
     int64_t frames = 0;
     std::vector<int16_t> buffer(2 * 1024);
     for (auto _ : state) {
-        const std::vector<uint8_t> &module = bench_stored_module();
+        const std::vector<uint8_t> &module = bench_stored_module(state.range(0));
         openmpt::module mod(module);
         mod.set_repeat_count(0);
         mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 1);
@@ -101,6 +107,6 @@ static void BM_render_libopenmpt(benchmark::State &state)
     }
     bench_report(state, frames);
 }
-BENCHMARK(BM_render_libopenmpt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_render_libopenmpt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
