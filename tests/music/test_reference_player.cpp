@@ -9,18 +9,11 @@
 
 namespace {
 
-// The row a tick plays: its pattern and the row within it. Compared this way, a jump or break
-// that changes the position for the rest of its row does not show, and neither do the
-// different tick counts inside a delayed row.
-struct played {
-    int pattern, row;
-    bool operator==(const played &o) const { return pattern == o.pattern && row == o.row; }
+// One tick: the song position (order and row) and the pattern and row being played.
+struct tick_state {
+    int order, row;
+    int pattern, played_row;
 };
-
-std::ostream &operator<<(std::ostream &os, const played &p)
-{
-    return os << p.pattern << ":" << p.row;
-}
 
 // Uses speed, tempo, pattern break, position jump with break, pattern loop and pattern delay.
 // Every order plays its own pattern, so a pattern number names the order.
@@ -51,9 +44,9 @@ test_module composed()
     return m;
 }
 
-std::vector<played> reference_trace(const std::vector<uint8_t> &bytes, int ticks)
+std::vector<tick_state> reference_trace(const std::vector<uint8_t> &bytes, int ticks)
 {
-    std::vector<played> out;
+    std::vector<tick_state> out;
     xmp_context ctx = xmp_create_context();
     if (xmp_load_module_from_memory(ctx, bytes.data(), (long)bytes.size()) != 0) {
         xmp_free_context(ctx);
@@ -65,7 +58,7 @@ std::vector<played> reference_trace(const std::vector<uint8_t> &bytes, int ticks
         xmp_get_frame_info(ctx, &fi);
         if (fi.loop_count > 0)
             break;
-        out.push_back({fi.pattern, fi.row});
+        out.push_back({fi.pos, fi.row, fi.pattern, fi.row});
     }
     xmp_end_player(ctx);
     xmp_release_module(ctx);
@@ -73,30 +66,58 @@ std::vector<played> reference_trace(const std::vector<uint8_t> &bytes, int ticks
     return out;
 }
 
-std::vector<played> our_trace(std::vector<uint8_t> &bytes, int ticks)
+std::vector<tick_state> our_trace(std::vector<uint8_t> &bytes, int ticks)
 {
-    std::vector<played> out;
+    std::vector<tick_state> out;
     EXPECT_EQ(rec_load(bytes), 1);
     for (int i = 0; i < ticks; i++) {
         music_timer_tick();
-        int row = (int)(pt_row_notes - pt_patterns[pt_current_pattern]) / pt_channel_count;
-        out.push_back({pt_current_pattern, row});
+        int played = (int)(pt_row_notes - pt_patterns[pt_current_pattern]) / pt_channel_count;
+        out.push_back({pt_order_index, pt_row, pt_current_pattern, played});
     }
     return out;
 }
 
-TEST(ReferencePlayer, PlaysTheSameRowsOnEveryTick)
+// Whether the row being played holds a command that changes the position for the rest of the
+// row: a position jump, a pattern break, or a pattern loop that jumps back.
+bool row_changes_position(const std::vector<uint8_t> &stored, const tick_state &t)
+{
+    for (int c = 0; c < 4; c++) {
+        const uint8_t *b = &stored[1084 + (t.pattern * 64 + t.played_row) * 16 + c * 4];
+        int effect = b[2] & 15, param = b[3];
+        if (effect == 0xB || effect == 0xD || (effect == 0xE && param >> 4 == 6 && (param & 15)))
+            return true;
+    }
+    return false;
+}
+
+// Order and row agree on every tick, with one difference, which is a rule of this player: on
+// the ticks of a row holding Bxx, Dxy or a jumping E6x our position reads what the command
+// set (row 63 and, after Bxx, order xx - 1; or the loop row - 1) until the next row begins,
+// while the reference player reports the row it plays. The row played agrees on every tick.
+TEST(ReferencePlayer, PlaysTheSameOrdersAndRowsOnEveryTick)
 {
     std::vector<uint8_t> stored = tm_bytes(composed());
-    std::vector<played> reference = reference_trace(stored, 5000);
+    std::vector<tick_state> reference = reference_trace(stored, 5000);
     // The first pass through the song, up to the reference player's loop detection at the end.
     ASSERT_GT(reference.size(), 150u) << "the reference player did not play the module";
 
     std::vector<uint8_t> ours_bytes = stored;
     music_device = 0;
-    std::vector<played> ours = our_trace(ours_bytes, (int)reference.size());
-    for (size_t i = 0; i < reference.size(); i++)
-        ASSERT_EQ(ours[i], reference[i]) << "tick " << i;
+    std::vector<tick_state> ours = our_trace(ours_bytes, (int)reference.size());
+    int changed = 0;
+    for (size_t i = 0; i < reference.size(); i++) {
+        const tick_state &o = ours[i], &r = reference[i];
+        ASSERT_EQ(o.pattern, r.pattern) << "tick " << i;
+        ASSERT_EQ(o.played_row, r.played_row) << "tick " << i;
+        if (o.order == r.order && o.row == r.row)
+            continue;
+        ASSERT_TRUE(row_changes_position(stored, o))
+            << "tick " << i << ": ours " << o.order << ":" << o.row << ", reference " << r.order
+            << ":" << r.row;
+        changed++;
+    }
+    EXPECT_GT(changed, 0);
 }
 
 } // namespace
