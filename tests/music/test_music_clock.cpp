@@ -22,8 +22,8 @@ sighandler_t current_alarm_handler()
     return now.sa_handler;
 }
 
-// The interval is 1,000,000 / hz microseconds for the first expiry and every later one; the
-// stop puts back the timer and the SIGALRM action found at the start.
+// The interval is 1,000,000 / hz microseconds (14,285 at 70 Hz) for the first expiry and every
+// later one; the stop puts back the timer and the SIGALRM action found at the start.
 TEST(Timer, ArmsAtTheRateAndRestoresWhatItFound)
 {
     signal(SIGALRM, SIG_IGN);
@@ -43,7 +43,6 @@ TEST(Timer, ArmsAtTheRateAndRestoresWhatItFound)
         EXPECT_EQ(t.it_interval.tv_usec, 0);
         EXPECT_EQ(current_alarm_handler(), SIG_IGN);
     }
-    EXPECT_EQ(1000000 / 70, 14285);
     signal(SIGALRM, SIG_DFL);
 }
 
