@@ -136,15 +136,16 @@ void mg_section_one(mg_pattern &p, int variant)
     mg_chord_line(p, ch_bass, ins_bass, 38, 0, 64, chords, 33, variant == 0 ? mg_bass_offbeat : mg_bass_rolling);
     mg_chord_line(p, ch_arp, ins_pluck, 18, 0, 64, chords, 52, mg_arp_up);
     if (variant == 0) {
+        // Accents where the shadow scene's receiver lands (row 16) and its caster arrives (row 32).
         mg_crash(p, 0);
         mg_line(p, ch_keys, ins_tom, 40, mg_bar, mg_bar + 1, "X");
         mg_crash(p, 2 * mg_bar);
-    } else {
-        mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_hook_main);
+        return;
     }
-    if (variant == 1)
+    mg_line(p, ch_lead, ins_supersaw, 30, 0, 64, mg_hook_main);
+    if (variant == 1) {
         mg_echo(p, ch_lead, ch_keys, 3, 12, 0, 64);
-    if (variant == 2) {
+    } else {
         mg_line(p, ch_keys, ins_bell, 18, 0, 64, mg_hook_main);
         mg_build_up(p, 2 * mg_bar);
     }
