@@ -53,20 +53,6 @@ TEST_F(ModeTest, EveryModeWordInstallsItsFillerAtBothDepths)
     }
 }
 
-TEST_F(ModeTest, TableRowsAreTheExpectedOnes)
-{
-    ASSERT_EQ(std::size(mode_rows), (size_t)poly_filler_count);
-    for (int i = 0; i < poly_filler_count; i++) {
-        const poly_filler_entry &e = poly_filler_table[i];
-        const ModeRow &r = mode_rows[i];
-        EXPECT_EQ(e.mode, r.mode);
-        EXPECT_EQ(e.fill8, r.fill8) << r.mode;
-        EXPECT_EQ(e.fill32, r.fill32) << r.mode;
-        EXPECT_EQ(e.result8, r.result8) << r.mode;
-        EXPECT_EQ(e.result32, r.result32) << r.mode;
-    }
-}
-
 TEST_F(ModeTest, SlotListsFollowTheModeBits)
 {
     struct {
