@@ -56,6 +56,10 @@ std::vector<CoverCase> cover_cases()
          raster_picture({"........", "........", "...#....", "...#....", "...#....", "...#...."})},
         {"one column (two corners) texture draws nothing", 8, 6, {raster_at(3, 1), raster_at(3, 5)}, 4, empty},
         {"one column (two corners) Gouraud draws nothing", 8, 6, {raster_at(3, 1), raster_at(3, 5)}, 2, empty},
+        {"one column (two corners) environment", 8, 6, {raster_at(3, 1), raster_at(3, 5)}, 12,
+         raster_picture({"........", "........", "...#....", "...#....", "...#....", "...#...."})},
+        {"one column (two corners) keyed environment draws nothing", 8, 6,
+         {raster_at(3, 1), raster_at(3, 5)}, 140, empty},
         {"counter-clockwise draws nothing", 8, 6,
          {raster_at(1, 1), raster_at(1, 4), raster_at(5, 4), raster_at(5, 1)}, 1, empty},
         {"clipped left", 8, 6, quad(-3, 1, 2, 4), 1,
@@ -98,7 +102,7 @@ TEST_P(CoverageTest, CoversExactlyTheExpectedPixels)
 {
     const CoverCase &c = GetParam();
     target(c.w, c.h);
-    poly_tex1 = make_texture(8, [](int, int) { return 1u; }, 1);
+    poly_tex1 = poly_tex2 = make_texture(8, [](int, int) { return 1u; }, 1);
     std::vector<raster_vertex> v = c.corners;
     for (raster_vertex &r : v)
         r.intensity = 0x1FF;   // flat colour 0xFF; Gouraud level 1
