@@ -7,3 +7,6 @@ uint8_t demo_pic8[demo_pixels + demo_pic8_spare];
 uint8_t demo_pic8_palette[768];
 // Holds the 320x256 mask; the wipe reads only its first 240 rows.
 uint8_t demo_wipe_map[demo_wipe_map_size];
+
+// The tick value that the frame wait returned last.
+uint32_t demo_last_tick = 0;

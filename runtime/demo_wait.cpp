@@ -2,8 +2,6 @@
 #include "music/music.h"
 #include "runtime/demo.h"
 
-uint32_t demo_last_tick = 0;
-
 // Spins on fresh reads of the clock; a frame that took longer than a tick is not made up for.
 uint32_t demo_wait_tick()
 {
