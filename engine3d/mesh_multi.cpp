@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine3d/mesh_check.h"
 #include "engine3d/mesh_file.h"
 
 constexpr int32_t mesh_multi_name = 10;      // stored name bytes; the object keeps 9
@@ -47,25 +48,28 @@ static int32_t scene_multi_normals(object3d *o)
     return 1;
 }
 
-// Reads the object's arrays; 1 on a short file or a face corner outside the mesh.
+// Reads the object's arrays; 1 on a short file, a vertex too far out for the engine's
+// arithmetic or a face corner outside the mesh. Reading stops at the first short read.
 static int32_t scene_multi_fill(FILE *f, object3d *o, uint16_t flags)
 {
     int32_t bad = 0;
-    for (int32_t i = 0; i < 3 * o->nverts; i++)
+    for (int32_t i = 0; i < 3 * o->nverts && !bad; i++)
         o->verts[i] = (int32_t)scene_multi_le(f, 4, &bad);
+    if (!obj_verts_fit(o))
+        return 1;
     // Mapping: all u values, then all v values, whole texels into 8.8.
     for (int32_t k = 0; o->uv && k < 2; k++)
-        for (int32_t i = 0; i < o->nverts; i++)
+        for (int32_t i = 0; i < o->nverts && !bad; i++)
             o->uv[2 * i + k] = scene_multi_i16(f, &bad) * 256;
     if (flags & mesh_multi_normals) {
         int32_t scale = scene_multi_u16(f, &bad);
-        for (int32_t i = 0; i < 3 * o->nverts; i++) {
+        for (int32_t i = 0; i < 3 * o->nverts && !bad; i++) {
             int32_t v = scene_multi_i16(f, &bad);
             o->normals[i] = scale ? v * 126 / scale : 0;
         }
     }
     // A fourth corner equal to the third marks a triangle.
-    for (int32_t i = 0; i < o->nfaces; i++) {
+    for (int32_t i = 0; i < o->nfaces && !bad; i++) {
         int32_t *face = o->faces + 4 * i;
         for (int k = 0; k < 4; k++) {
             face[k] = scene_multi_u16(f, &bad);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine3d/fix.h"
+#include "engine3d/mesh_check.h"
 #include "engine3d/t3ds_source.h"
 
 // Where the three lists of one mesh chunk stand: content offset and length (0: absent).
@@ -31,12 +32,15 @@ static int32_t t3ds_count(const t3ds_source *src, uint64_t at, uint32_t len, uin
 }
 
 // Fills the object from the lists; 1 when a face names a vertex outside the mesh (a
-// negative corner included, which the engine would index before the vertex array).
+// negative corner included, which the engine would index before the vertex array) or a
+// vertex lies too far out for the engine's arithmetic.
 static int32_t t3ds_fill(const t3ds_source *src, const t3ds_mesh_lists &l, object3d *o)
 {
     src->io->seek(src, l.vert_at + 2);
     for (int32_t i = 0; i < 3 * o->nverts; i++)
         o->verts[i] = fix_trunc(t3ds_f32(src) * t3ds_world_scale);
+    if (!obj_verts_fit(o))
+        return 1;
     src->io->seek(src, l.face_at + 2);
     for (int32_t i = 0; i < o->nfaces; i++) {
         int32_t *f = o->faces + 4 * i;

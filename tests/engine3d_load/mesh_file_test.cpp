@@ -234,6 +234,8 @@ TEST(MeshMulti, FailuresKeepEarlierObjects)
         int32_t result;
         int32_t objects;
     };
+    multi_obj far_out = multi_quad(1);
+    far_out.verts[4] = 46341; // x^2 + y^2 + z^2 reaches 2^31
     bytes short_file = multi_file({multi_quad(0), multi_quad(1)});
     short_file.pop_back();
     const multi_case cases[] = {
@@ -241,6 +243,8 @@ TEST(MeshMulti, FailuresKeepEarlierObjects)
         {"flags with neither 1 nor 8", multi_file({multi_quad(0), flagless}), 1, 1},
         {"fourth corner at the vertex count", multi_file({multi_quad(0), bad_corner}), 1, 1},
         {"file ends inside the second object", short_file, 1, 1},
+        {"vertex too far out for the engine's arithmetic", multi_file({multi_quad(0), far_out}),
+         1, 1},
         {"no objects", multi_file({}), 0, 0},
         {"empty file", bytes{}, 1, 0},
     };

@@ -154,6 +154,8 @@ const damage_case damage_cases[] = {
      0},
     {"vertex count beyond the list's bytes",
      [](t3dsw_bytes &b) { load_put_u16(b, load_chunk_at(b, 0x4110) + 6, 5); }, 0},
+    {"vertex too far out for the engine's arithmetic (1e30)",
+     [](t3dsw_bytes &b) { load_put_u32(b, load_chunk_at(b, 0x4110) + 8, 0x7149F2CA); }, 0},
     {"vertex count of 32,768 or more",
      [](t3dsw_bytes &b) { load_put_u16(b, load_chunk_at(b, 0x4110) + 6, 0x8000); }, 0},
     {"face count beyond the list's bytes",
@@ -279,6 +281,56 @@ TEST(T3dsChunk, NullImageFails)
     EXPECT_EQ(t3ds_load_meshes(asset_ref{nullptr, 0}, &ls.s), 1);
     EXPECT_EQ(t3ds_load_camera_track(asset_ref{nullptr, 0}, "Camera01", &t), 1);
     EXPECT_EQ(t3ds_load_meshes_file("/nonexistent/none.3ds", &ls.s), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A closed path keyed like the show's lattice flight (17 keys over frames 0 to 30, the key
+// at 30 equal to the key at 0), written with the writer's world-value rule: every key reads
+// back exactly, and the camera placed at 50 percent (frame 15) sits on the frame-15 keys.
+TEST(T3dsLatticePath, KeysReadBackExactlyAndTheCameraLandsOnThem)
+{
+    const uint32_t frames[17] = {0, 2, 4, 7, 9, 10, 13, 15, 17, 19, 20, 22, 24, 25, 27, 28, 30};
+    t3dsw_key pos[17], target[17], roll[31];
+    for (int i = 0; i < 17; i++) {
+        int32_t k = i % 16; // the last key repeats the first
+        pos[i] = {frames[i], {t3dsw_world(1516 - 97 * k), t3dsw_world(-3212 + 13 * k),
+                              t3dsw_world(-2275 + 41 * k)}};
+        target[i] = {frames[i], {t3dsw_world(-8694 + 7 * k), t3dsw_world(-9655 - 3 * k),
+                                 t3dsw_world(-4253 + k)}};
+    }
+    for (uint32_t f = 0; f <= 30; f++)
+        roll[f] = {f, {0}};
+    const t3dsw_path path = {"Camera01", pos, 17, roll, 31, target, 17};
+    t3dsw_bytes file = t3dsw_file(nullptr, 0, &path, 0, 30);
+
+    kf_camera_track t{};
+    ASSERT_EQ(t3ds_load_camera_track(asset_ref{file.data(), (uint32_t)file.size()}, "Camera01",
+                                     &t), 0);
+    ASSERT_EQ(t.pos_count, 17);
+    ASSERT_EQ(t.roll_count, 31);
+    ASSERT_EQ(t.target_count, 17);
+    EXPECT_EQ(t.first_frame, 0);
+    EXPECT_EQ(t.last_frame, 30);
+    const int32_t first_pos[4] = {0, 1516, -3212, -2275}, first_target[4] = {0, -8694, -9655, -4253};
+    for (int w = 0; w < 4; w++) {
+        EXPECT_EQ(t.pos_keys[w], first_pos[w]);
+        EXPECT_EQ(t.target_keys[w], first_target[w]);
+        EXPECT_EQ(t.pos_keys[16 * 4 + w], w ? first_pos[w] : 30);
+    }
+
+    scene s{};
+    ASSERT_EQ(kf_camera_eval(&s, &t, 50), 0);
+    for (int c = 0; c < 3; c++) {
+        EXPECT_EQ(s.cam_pos[c], t.pos_keys[7 * 4 + 1 + c]) << c;
+        EXPECT_EQ(s.cam_target[c], t.target_keys[7 * 4 + 1 + c]) << c;
+    }
+    EXPECT_EQ(s.cam_angle[2], 0);
+    ASSERT_EQ(kf_camera_eval(&s, &t, 100), 0);
+    EXPECT_EQ(s.cam_pos[0], 1516);
+    load_free_track(&t);
 }
 
 } // namespace
