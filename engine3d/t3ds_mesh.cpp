@@ -24,9 +24,12 @@ static uint32_t t3ds_find_from(const t3ds_source *src, uint64_t kids, uint64_t e
 // Counts are signed 16-bit: 32,768 or more fails, as does a count beyond the list's bytes.
 static int32_t t3ds_count(const t3ds_source *src, uint64_t at, uint32_t len, uint32_t item)
 {
+    uint32_t content = len - t3ds_header;
+    if (content < 2)
+        return -1;
     src->io->seek(src, at);
     int32_t n = (int16_t)t3ds_u16(src);
-    if (n < 0 || 2 + (uint64_t)n * item > len - t3ds_header)
+    if (n < 0 || 2 + (uint64_t)n * item > content)
         return -1;
     return n;
 }

@@ -27,11 +27,12 @@ constexpr uint32_t t3ds_track_head = 14; // u16 flags, 8 bytes, u32 key count
 static int32_t *t3ds_keys(const t3ds_source *src, const t3ds_track_kind &kind, uint32_t content,
                           int32_t *count)
 {
+    if (content < t3ds_track_head)
+        return nullptr;
     src->io->skip(src, 10);
     int32_t k = (int16_t)(t3ds_u32(src) & 0xFFFF); // only the low 16 bits count
     uint32_t key_bytes = 4 + 2 + 4 * (uint32_t)(kind.words - 1);
-    if (t3ds_malformed || k <= 0 || content < t3ds_track_head ||
-        (uint64_t)k * key_bytes > content - t3ds_track_head)
+    if (t3ds_malformed || k <= 0 || (uint64_t)k * key_bytes > content - t3ds_track_head)
         return nullptr;
     *count = k;
     int32_t *keys = (int32_t *)std::malloc((size_t)k * kind.words * sizeof(int32_t));
