@@ -1,6 +1,7 @@
 // Textures sampled from IFF picture files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,20 @@ void put_chunk(bytes &b, const char *tag, const bytes &content)
         b.push_back(0);
 }
 
-// A "PBM " picture whose pixel (x, y) is pixel(x, y), ByteRun1 literal runs; with_cmap
-// false leaves out the colour map.
-bytes pbm_file(int w, int h, uint8_t (*pixel)(int, int), bool with_cmap = true)
+// ByteRun1 literal runs of at most 128 bytes.
+void put_literal(bytes &body, const uint8_t *src, int n)
+{
+    for (int x = 0; x < n; x += 128) {
+        int run = n - x < 128 ? n - x : 128;
+        body.push_back((uint8_t)(run - 1));
+        body.insert(body.end(), src + x, src + x + run);
+    }
+}
+
+// A "PBM " picture (or with planar set an "ILBM" one of 8 interleaved bit-planes) whose pixel
+// (x, y) is pixel(x, y); with_cmap false leaves out the colour map.
+bytes pbm_file(int w, int h, uint8_t (*pixel)(int, int), bool with_cmap = true,
+               bool planar = false)
 {
     bytes bmhd;
     put_be(bmhd, (uint32_t)w, 2);
@@ -46,14 +58,26 @@ bytes pbm_file(int w, int h, uint8_t (*pixel)(int, int), bool with_cmap = true)
     for (int i = 0; i < 768; i++)
         cmap.push_back((uint8_t)(i * 7));
     bytes body;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x += 128) {
-            int n = w - x < 128 ? w - x : 128;
-            body.push_back((uint8_t)(n - 1));
-            for (int i = 0; i < n; i++)
-                body.push_back(pixel(x + i, y));
+    for (int y = 0; y < h; y++) {
+        bytes row;
+        for (int x = 0; x < w; x++)
+            row.push_back(pixel(x, y));
+        if (!planar) {
+            put_literal(body, row.data(), w);
+            continue;
         }
+        // One row of each plane in turn, 8 pixels a byte, leftmost pixel in the top bit.
+        for (int p = 0; p < 8; p++) {
+            bytes plane((size_t)w / 8, 0);
+            for (int x = 0; x < w; x++)
+                if (row[(size_t)x] >> p & 1)
+                    plane[(size_t)x / 8] |= (uint8_t)(0x80 >> (x % 8));
+            put_literal(body, plane.data(), w / 8);
+        }
+    }
     bytes form = {'P', 'B', 'M', ' '};
+    if (planar)
+        form = {'I', 'L', 'B', 'M'};
     put_chunk(form, "BMHD", bmhd);
     if (with_cmap)
         put_chunk(form, "CMAP", cmap);
@@ -98,6 +122,21 @@ TEST(TexFile, SmallPictureFillsTwoByTwoBlocks)
         for (int x : {0, 1, 2, 255})
             EXPECT_EQ(tex[y * 256 + x], (uint8_t)(x / 2 + 3 * (y / 2))) << x << "," << y;
     tex_free(tex);
+}
+
+TEST(TexFile, BitPlanePictureGivesTheSameTexture)
+{
+    auto pixel = [](int x, int y) { return (uint8_t)(x * 37 + y * 11); };
+    uint8_t pal_chunky[768], pal_planar[768];
+    texture *chunky = load_tex(pbm_file(64, 40, pixel), pal_chunky);
+    texture *planar = load_tex(pbm_file(64, 40, pixel, true, true), pal_planar);
+    ASSERT_NE(chunky, nullptr);
+    ASSERT_NE(planar, nullptr);
+    EXPECT_EQ(std::memcmp(chunky, planar, tex_texels), 0);
+    EXPECT_EQ(std::memcmp(pal_chunky, pal_planar, 768), 0);
+    EXPECT_EQ(planar[255 * 256 + 255], pixel(63, 39));
+    tex_free(chunky);
+    tex_free(planar);
 }
 
 TEST(TexFile, FailuresReturnNull)
