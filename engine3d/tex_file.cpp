@@ -18,33 +18,36 @@ static void tex_sample(texture *tex, const uint8_t *pixels, int32_t width, int32
     }
 }
 
-// Pixels of the picture file, one byte each, or null. The file is decoded twice: once for
-// its size, once into a buffer of that size.
+// Pixels of the picture file, one byte each, or null. The file is read once and its bytes
+// decoded twice, once for the size and once into a buffer of that size, so a file that
+// changes between the two cannot make the second decode outgrow the buffer.
 static uint8_t *tex_decode_file(const char *path, uint8_t *palette)
 {
-    if (!iff_load_file(path, nullptr, nullptr))
+    uint32_t size = 0;
+    uint8_t *bytes = iff_read_file(path, &size);
+    if (!bytes)
         return nullptr;
-    int32_t width = iff_width, height = iff_height;
-    // Mended: a picture without pixels would leave nothing to sample, and a bit-plane body
-    // of more than 8 planes is larger than one byte a pixel; the buffer holds the larger.
-    uint64_t pixels = width > 0 && height > 0 ? (uint64_t)width * (uint64_t)height : 0;
-    uint64_t body = iff_body_size();
-    if (pixels == 0 || body == 0)
-        return nullptr;
-    uint8_t *buf = (uint8_t *)std::malloc(body > pixels ? body : pixels);
-    if (!buf)
-        return nullptr;
-    if (!iff_load_file(path, buf, palette)) {
+    const asset_ref file = {bytes, size};
+    uint8_t *pixels = nullptr;
+    if (iff_decode(file, nullptr, nullptr)) {
+        int32_t width = iff_width, height = iff_height;
+        // Mended: a picture without pixels would leave nothing to sample, and a bit-plane body
+        // of more than 8 planes is larger than one byte a pixel; the buffer holds the larger.
+        uint64_t count = width > 0 && height > 0 ? (uint64_t)width * (uint64_t)height : 0;
+        uint64_t body = iff_body_size();
+        uint8_t *buf = count && body ? (uint8_t *)std::malloc(body > count ? body : count) : nullptr;
+        if (buf && iff_decode(file, buf, palette)) {
+            if (iff_is_pbm) {
+                pixels = buf;
+                buf = nullptr;
+            } else if ((pixels = (uint8_t *)std::malloc(count)) != nullptr) {
+                iff_planar_to_chunky(buf, pixels);
+            }
+        }
         std::free(buf);
-        return nullptr;
     }
-    if (iff_is_pbm)
-        return buf;
-    uint8_t *chunky = (uint8_t *)std::malloc(pixels);
-    if (chunky)
-        iff_planar_to_chunky(buf, chunky);
-    std::free(buf);
-    return chunky;
+    std::free(bytes);
+    return pixels;
 }
 
 texture *tex_from_iff_file(const char *path, uint8_t *palette)
