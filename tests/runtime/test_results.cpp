@@ -44,7 +44,8 @@ TEST(Results, LayoutOfTheTwoTables)
         if (entry_line) {
             int place = (int)(i - (first_table ? 2 : 15)) / 2 + 1;
             EXPECT_EQ(s.size(), 39u) << i;
-            EXPECT_EQ(s.substr(0, 3), " " + std::to_string(place) + ".") << i;
+            const char head[4] = {' ', (char)('0' + place), '.', 0};
+            EXPECT_EQ(s.substr(0, 3), head) << i;
             EXPECT_NE(s[3], ' ') << "title follows the place without a blank, line " << i;
             std::string p = points[entry++];
             EXPECT_EQ(s.substr(39 - p.size()), p) << i;

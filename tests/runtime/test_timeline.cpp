@@ -172,6 +172,16 @@ TEST(Timeline, CurtainFrameNumberIsATickPastEachMultipleOfThree)
         EXPECT_EQ(t == 0 ? 0 : (t - 1) / 3, curtain_reference(t)) << t;
 }
 
+// Holds the position at `pos` from tick 2 on (tick 1 plays row 0, which ends the start wait;
+// a position above 500 there would keep it going) and sends Esc at tick 4. A negative
+// position stays negative throughout.
+static void hold_position_then_esc(int32_t pos)
+{
+    fake_reset();
+    fw.pos_at = [pos](uint32_t t) { return pos < 0 ? pos : t < 1 ? -37 : t < 2 ? 0 : pos; };
+    fw.esc_now = [](const fake_world &w) { return w.ticks >= 4; };
+}
+
 // One pass of each part's body, as the calls it makes (tick 2 onward, position held inside
 // the part; set-ups ran at the jump).
 struct body_case {
@@ -185,11 +195,7 @@ class TimelineBody : public testing::TestWithParam<body_case> {};
 TEST_P(TimelineBody, RunsItsCallsInOrder)
 {
     const body_case &c = GetParam();
-    fake_reset();
-    static int32_t pos;
-    pos = c.pos;
-    fw.pos_at = [](uint32_t t) { return t < 1 ? -37 : t < 2 ? 0 : pos; };
-    fw.esc_now = [](const fake_world &w) { return w.ticks >= 4; };
+    hold_position_then_esc(c.pos);
     fw.log_esc_polls = true;
     fake_run(nullptr);
     // The second pass of the part: between its last two Esc polls.
@@ -251,12 +257,7 @@ class TimelineFarewell : public testing::TestWithParam<farewell_case> {};
 TEST_P(TimelineFarewell, EscPrintsTheFarewellAndExitsWithOne)
 {
     const farewell_case &c = GetParam();
-    fake_reset();
-    static int32_t pos;
-    pos = c.pos;
-    // The start wait ends on the first row; a position above 500 there would keep it going.
-    fw.pos_at = [](uint32_t t) { return pos < 0 ? pos : t < 1 ? -37 : t < 2 ? 0 : pos; };
-    fw.esc_now = [](const fake_world &w) { return w.ticks >= 4; };
+    hold_position_then_esc(c.pos);
     std::string out;
     EXPECT_EQ(fake_run(&out), 1);
     EXPECT_EQ(out, std::string(c.line) + "\n");

@@ -1,0 +1,54 @@
+// The /dev/dsp driver for unsigned 8-bit mono at 21,700 Hz.
+#include <sys/soundcard.h>
+#include <unistd.h>
+
+#include "sound/drivers/sd_driver.h"
+#include "sound/sd.h"
+
+constexpr int32_t sd_dsp8_rate = 21700;
+
+int32_t sd_dsp8_open()
+{
+    if (!sd_dsp_open_device())
+        return 0;
+    // At most 2 fragments of 2^11 bytes: about 189 ms of sound ahead of the song. The format
+    // stays the device's default, unsigned 8-bit.
+    sd_dsp_ioctl(SNDCTL_DSP_SETFRAGMENT, 0x2000B);
+    sd_dsp_ioctl(SNDCTL_DSP_STEREO, 0);
+    sd_dsp_ioctl(SNDCTL_DSP_SPEED, sd_dsp8_rate);
+    return 1;
+}
+
+void sd_dsp8_mixer_init()
+{
+    sd_mixer_init(sd_dsp8_rate);
+}
+
+void sd_dsp8_spare() {}
+void sd_dsp8_start() {}
+void sd_dsp8_stop() {}
+void sd_dsp8_nop() {}
+
+void sd_dsp8_close()
+{
+    close(sd_dsp_fd);
+}
+
+int32_t sd_dsp8_detect()
+{
+    return 1;
+}
+
+static const sd_driver sd_dsp8_driver = {
+    sd_dsp8_mixer_init, sd_dsp8_spare, sd_dsp8_start, sd_dsp8_stop, sd_dsp8_close, "/dev/dsp 8-bit mono",
+};
+
+int32_t sd_dsp8_init(int32_t, int32_t, int32_t)
+{
+    if (!sd_dsp8_open()) {
+        sd_error_text = "sd_dsp8_init: Cannot open /dev/dsp!";
+        return 0;
+    }
+    sd_driver_install(&sd_dsp8_driver);
+    return 1;
+}

@@ -1,0 +1,43 @@
+// The console answer line: bounded, the rest of a long line dropped, bytes behind it unread.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "display/vid_line.h"
+#include "tests/display/display_stdin.h"
+
+namespace {
+
+struct line_case {
+    const char *name;
+    std::string input;
+    int32_t size;
+    std::string line;
+    std::string left;
+};
+
+TEST(AnswerLine, KeepsWhatFitsAndLeavesTheNextLine)
+{
+    const line_case cases[] = {
+        {"short", "ab\ncd\n", 8, "ab", "cd\n"},
+        {"exactly fits", "abc\nz", 4, "abc", "z"},
+        {"one over", "abcd\nz", 4, "abc", "z"},
+        {"long line", std::string(500, 'q') + "\n\033", 80, std::string(79, 'q'), "\033"},
+        {"empty line", "\nx", 8, "", "x"},
+        {"end of input", "", 8, "", ""},
+        {"end of input mid line", "ab", 8, "ab", ""},
+        {"size 1 keeps nothing", "abc\nd", 1, "", "d"},
+        {"carriage return kept", "1\r\n", 8, "1\r", ""},
+    };
+    for (const line_case &c : cases) {
+        display_stdin in(c.input, false);
+        char buf[600];
+        std::memset(buf, 0x7E, sizeof buf);
+        EXPECT_EQ(vid_read_line(buf, c.size), (int32_t)c.line.size()) << c.name;
+        EXPECT_EQ(std::string(buf), c.line) << c.name;
+        for (size_t i = c.size; i < sizeof buf; i++)
+            ASSERT_EQ(buf[i], 0x7E) << c.name << ": wrote past the buffer at " << i;
+        EXPECT_EQ(in.rest(), c.left) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// What the fake /dev/dsp library reads from the environment and writes to its log.
+#pragma once
+
+// Path of the log file: one line per call that reached the fake device.
+//   open <flags>          ioctl <request> <value>          write <count> <hex bytes>          close
+constexpr const char *sd_fake_log_var = "SD_FAKE_DSP_LOG";
+// When set, opening "/dev/dsp" fails with ENOENT.
+constexpr const char *sd_fake_missing_var = "SD_FAKE_DSP_MISSING";
+// Exported by the fake library so a test can tell that it is preloaded.
+constexpr const char *sd_fake_marker = "sd_fake_dsp_loaded";
