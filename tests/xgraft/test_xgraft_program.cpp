@@ -1,0 +1,133 @@
+// xgraft as a program: the fixture builds in scratch folders, and the real one on our vorta.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/xgraft/xt_fixture.h"
+#include "tests/xgraft/xt_proc.h"
+
+namespace {
+
+// A scratch folder, and a fake chmod ahead in PATH that leaves a mark when the command runs.
+class XgraftRun : public ::testing::Test {
+protected:
+    std::string dir = xt_tempdir();
+    std::string bin = xt_tempdir();
+
+    void SetUp() override
+    {
+        xt_write_file(bin + "/chmod", "#!/bin/sh\necho \"$@\" > chmod-ran\nexec /bin/chmod \"$@\"\n", 0755);
+    }
+    void TearDown() override
+    {
+        xt_rmdir(dir);
+        xt_rmdir(bin);
+    }
+    xt_result run(const char *program) { return xt_run({program}, dir, "", "", bin); }
+    bool exists(const char *name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
+};
+
+TEST_F(XgraftRun, WritesTheOutputAndMarksItExecutable)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    xt_result r = run(XT_XGRAFT_GOOD);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "HEAD456789abTAIL");
+    EXPECT_EQ(xt_read_file(dir + "/chmod-ran"), "a+x Xvorta\n");
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/Xvorta").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0111, 0111u);
+}
+
+TEST_F(XgraftRun, TruncatesAnOldOutput)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    xt_write_file(dir + "/Xvorta", std::string(100, 'o'));
+    EXPECT_EQ(run(XT_XGRAFT_GOOD).status, 0);
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "HEAD456789abTAIL");
+}
+
+// Inputs that are refused before anything is written.
+struct input_case {
+    const char *name;
+    const char *vorta; // nullptr: no file
+};
+
+class XgraftInput : public XgraftRun, public ::testing::WithParamInterface<input_case> {};
+
+TEST_P(XgraftInput, RefusedWithoutOutputOrCommand)
+{
+    if (GetParam().vorta)
+        xt_write_file(dir + "/vorta", GetParam().vorta);
+    EXPECT_NE(run(XT_XGRAFT_GOOD).status, 0);
+    EXPECT_FALSE(exists("Xvorta"));
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, XgraftInput,
+                         ::testing::Values(input_case{"missing", nullptr},
+                                           input_case{"one_byte_short", "0123456789abcdefghijklmnopqrstu"},
+                                           input_case{"one_byte_long", "0123456789abcdefghijklmnopqrstuvw"},
+                                           input_case{"other_build_same_length", "0123456789abcdefghijklmnopqrstuV"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(XgraftRun, OutputThatCannotBeCreatedFails)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    ASSERT_EQ(mkdir((dir + "/Xvorta").c_str(), 0755), 0);
+    EXPECT_NE(run(XT_XGRAFT_GOOD).status, 0);
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+TEST_F(XgraftRun, FailedWalkLeavesNoPartialOutput)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    EXPECT_NE(run(XT_XGRAFT_BAD).status, 0);
+    EXPECT_FALSE(exists("Xvorta"));
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+// The real table against the vorta that the build linked; a sanitizer build's vorta may be
+// more than xgraft reads.
+class XgraftBuild : public XgraftRun {
+protected:
+    void SetUp() override
+    {
+        XgraftRun::SetUp();
+        struct stat st;
+        if (XT_SANITIZED && stat(XT_VORTA, &st) == 0 && st.st_size > 4000000)
+            GTEST_SKIP() << "sanitizer build of vorta is over 4,000,000 bytes";
+    }
+};
+
+TEST_F(XgraftBuild, RebuildsXvortaByteForByte)
+{
+    std::string vorta = xt_read_file(XT_VORTA);
+    xt_write_file(dir + "/vorta", vorta);
+    EXPECT_EQ(run(XT_XGRAFT).status, 0);
+    EXPECT_TRUE(xt_read_file(dir + "/Xvorta") == xt_read_file(XT_XVORTA));
+    EXPECT_EQ(access((dir + "/Xvorta").c_str(), X_OK), 0);
+}
+
+TEST_F(XgraftBuild, RefusesVortaOneByteShort)
+{
+    std::string vorta = xt_read_file(XT_VORTA);
+    vorta.pop_back();
+    xt_write_file(dir + "/vorta", vorta);
+    EXPECT_NE(run(XT_XGRAFT).status, 0);
+    EXPECT_FALSE(exists("Xvorta"));
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+TEST(VortaSize, FitsTheBufferOfXgraft)
+{
+    if (XT_SANITIZED)
+        GTEST_SKIP() << "sanitizer builds are not shipped";
+    struct stat st;
+    ASSERT_EQ(stat(XT_VORTA, &st), 0);
+    EXPECT_LT(st.st_size, 4000000);
+}
+
+} // namespace

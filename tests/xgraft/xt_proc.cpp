@@ -1,0 +1,184 @@
+// Test helpers: child processes with pipes, scratch folders and a private Xvfb.
+#include "tests/xgraft/xt_proc.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+static std::vector<char *> xt_cargv(const std::vector<std::string> &argv)
+{
+    std::vector<char *> v;
+    for (const std::string &a : argv)
+        v.push_back(const_cast<char *>(a.c_str()));
+    v.push_back(nullptr);
+    return v;
+}
+
+xt_child xt_spawn(const std::vector<std::string> &argv, const std::string &dir, const std::string &display,
+                  const std::string &path_prefix, const std::string &out_file)
+{
+    int in[2];
+    if (pipe(in) != 0)
+        std::abort();
+    std::vector<char *> cargv = xt_cargv(argv);
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(in[0], 0);
+        close(in[0]);
+        close(in[1]);
+        if (!out_file.empty()) {
+            int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            close(fd);
+        }
+        if (!dir.empty() && chdir(dir.c_str()) != 0)
+            _exit(126);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
+        if (!path_prefix.empty())
+            setenv("PATH", (path_prefix + ":" + std::getenv("PATH")).c_str(), 1);
+        execv(cargv[0], cargv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    return {pid, in[1]};
+}
+
+void xt_write(xt_child &c, const std::string &bytes)
+{
+    if (write(c.in_fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size())
+        std::abort();
+}
+
+void xt_close_input(xt_child &c)
+{
+    if (c.in_fd >= 0)
+        close(c.in_fd);
+    c.in_fd = -1;
+}
+
+static int xt_status(int st)
+{
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+int xt_wait(xt_child &c, double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int st = 0;
+    while (waitpid(c.pid, &st, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &st, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xt_close_input(c);
+    return xt_status(st);
+}
+
+void xt_kill(xt_child &c)
+{
+    kill(c.pid, SIGKILL);
+    int st;
+    waitpid(c.pid, &st, 0);
+    xt_close_input(c);
+}
+
+xt_result xt_run(const std::vector<std::string> &argv, const std::string &dir, const std::string &input,
+                 const std::string &display, const std::string &path_prefix)
+{
+    std::string out_file = xt_tempdir() + "/out";
+    xt_child c = xt_spawn(argv, dir, display, path_prefix, out_file);
+    xt_write(c, input);
+    xt_close_input(c);
+    int status = xt_wait(c, 30);
+    std::string out = xt_read_file(out_file);
+    xt_rmdir(std::filesystem::path(out_file).parent_path());
+    return {status, out};
+}
+
+std::string xt_tempdir()
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "xgraft-test-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        std::abort();
+    return templ;
+}
+
+void xt_rmdir(const std::string &dir)
+{
+    std::filesystem::remove_all(dir);
+}
+
+std::string xt_read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void xt_write_file(const std::string &path, const std::string &bytes, int mode)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    chmod(path.c_str(), (mode_t)mode);
+}
+
+xt_xvfb xt_xvfb_start(int depth)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::abort();
+    std::string screen = "1024x768x" + std::to_string(depth);
+    std::string fd_arg = std::to_string(fds[1]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The server goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", "-noreset", (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return {-1, ""};
+    }
+    return {pid, ":" + number};
+}
+
+void xt_xvfb_stop(xt_xvfb &x)
+{
+    if (x.pid > 0) {
+        kill(x.pid, SIGTERM);
+        waitpid(x.pid, nullptr, 0);
+    }
+    x.pid = -1;
+}
