@@ -1,4 +1,9 @@
 // Shaded palettes and texture remaps that let a filler form a pixel as texel plus light level.
+#include <cstdlib>
+#include <cstring>
+
+#include "engine3d/raster/poly_fill.h"
+#include "engine3d/scene.h"
 #include "engine3d/texture.h"
 
 void shade_pow2(int32_t *n, int32_t *log2)
@@ -59,4 +64,34 @@ void shade_texture(texture *tex, int32_t shades, int32_t divisor)
     shade_pow2(&n, &log2);
     for (int i = 0; i < tex_size * tex_size; i++)
         tex[i] = (uint8_t)(((int8_t)tex[i] / divisor) << log2);
+}
+
+// The brightness map is a plain heap block, not a texture: shade_bump_release frees it with
+// free. It holds a whole texture's storage (map and 4,096 zeroed spare texels), since the bump
+// filler reads it through the same texel addressing as any slot-1 texture.
+uint8_t *shade_bump_prepare(object3d *obj, const uint8_t *palette, int32_t shades, int32_t divisor)
+{
+    if (divisor == 0)
+        return nullptr;
+    uint8_t *map = (uint8_t *)calloc(tex_texels, 1);
+    obj->tex[3] = map;
+    if (!map)
+        return nullptr;
+    const texture *main_tex = obj->tex[0];
+    for (int i = 0; i < tex_size * tex_size; i++) {
+        const uint8_t *rgb = palette + main_tex[i] * 3;
+        map[i] = (uint8_t)((rgb[0] + rgb[1] + rgb[2]) * 2 / 3);
+    }
+    shade_texture(obj->tex[0], shades, divisor);
+    if (obj->tex[2]) {
+        memset(poly_bump_table, 0, sizeof poly_bump_table);
+        memcpy(poly_bump_table + poly_bump_table_size / 4, obj->tex[2], tex_size * tex_size);
+    }
+    return map;
+}
+
+void shade_bump_release(object3d *obj)
+{
+    free(obj->tex[3]);
+    obj->tex[3] = nullptr;
 }

@@ -5,7 +5,7 @@ namespace {
 
 constexpr uint8_t background = 0x77;
 
-class BumpTest : public RasterTest {
+class BumpTest : public FieldTest {
 protected:
     void clear_buffers()
     {
@@ -28,11 +28,7 @@ TEST_F(BumpTest, PrePassFillsTheBuffersNotTheTarget)
         clear_buffers();
         target(c.target_w, 8);
         fill8(background);
-        poly_tex1 = make_texture(8, [](int u, int v) { return field_tex1(u + 256 * v); });
-        std::vector<uint8_t> colours(texstore);
-        poly_tex2 = colours.data() + raster_guard;
-        for (int i = 0; i < tex_size * tex_size; i++)
-            poly_tex2[i] = (uint8_t)field_tex2(i);
+        use_field_textures();
         draw(16, f.rect(c.x0, 1, 10, 5));
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++) {

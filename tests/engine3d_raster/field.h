@@ -52,3 +52,13 @@ inline uint32_t field_tex2(int i)
 {
     return (((uint32_t)i * 40503u) >> 8) & 0xFF;
 }
+
+class FieldTest : public RasterTest {
+protected:
+    // Slot 1 takes field_tex1, slot 2 field_tex2, each at its texel index.
+    void use_field_textures()
+    {
+        poly_tex1 = make_texture(8, [](int u, int v) { return field_tex1(u + 256 * v); });
+        poly_tex2 = make_texture2(8, [](int u, int v) { return field_tex2(u + 256 * v); });
+    }
+};

@@ -60,7 +60,7 @@ const Geometry geometries[] = {
     {"u past 255", 16, 2, 10, 240},
 };
 
-class Fill8Test : public RasterTest {
+class Fill8Test : public FieldTest {
 protected:
     void run(const FillCase &c, const Geometry &g)
     {
@@ -69,11 +69,7 @@ protected:
         f.u0 = g.u0;
         target(g.target_w, 8);
         fill8(background);
-        poly_tex1 = make_texture(8, [](int u, int v) { return field_tex1(u + 256 * v); });
-        std::vector<uint8_t> env(texstore);
-        poly_tex2 = env.data() + raster_guard;
-        for (int i = 0; i < tex_size * tex_size; i++)
-            poly_tex2[i] = (uint8_t)field_tex2(i);
+        use_field_textures();
         ASSERT_EQ(poly_zbuffer_enable(1), 0);
         for (int i = 0; i < width * height; i++)
             poly_zbuffer[i] = 0xFFFFFFFF;

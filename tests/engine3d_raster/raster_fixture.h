@@ -27,6 +27,7 @@ class RasterTest : public ::testing::Test {
 protected:
     std::vector<uint8_t> store;
     std::vector<uint8_t> texstore;
+    std::vector<uint8_t> texstore2;
     int width = 0, height = 0, bytes = 1;
 
     void SetUp() override { poly_zbuffer_enable(0); }
@@ -80,12 +81,21 @@ protected:
     }
 
     // A texture (8 or 32 bits a texel) inside guard bands; texel(u, v) gives each texel of the
-    // map, the spare texels take spare.
+    // map, the spare texels take spare. make_texture2 keeps a second one beside it.
     template <typename F> texture *make_texture(int bits, F texel, uint32_t spare = 0)
     {
+        return build_texture(texstore, bits, texel, spare);
+    }
+    template <typename F> texture *make_texture2(int bits, F texel, uint32_t spare = 0)
+    {
+        return build_texture(texstore2, bits, texel, spare);
+    }
+    template <typename F>
+    static texture *build_texture(std::vector<uint8_t> &storage, int bits, F texel, uint32_t spare)
+    {
         int b = bits / 8;
-        texstore.assign((size_t)tex_texels * b + 2 * raster_guard, raster_guard_byte);
-        uint8_t *t = texstore.data() + raster_guard;
+        storage.assign((size_t)tex_texels * b + 2 * raster_guard, raster_guard_byte);
+        uint8_t *t = storage.data() + raster_guard;
         for (int i = 0; i < tex_texels; i++) {
             uint32_t value = i < tex_size * tex_size ? texel(i & 255, i >> 8) : spare;
             memcpy(t + (size_t)i * b, &value, b);
