@@ -1,18 +1,52 @@
 // Music system: the tick clock, the sound-device menu, the sound process and the song position.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "assets/asset.h"
 
 constexpr int32_t music_tick_hz = 70;
 
+// The demo's side of the music.
 int32_t music_select_device();
 int32_t music_load(const asset_mut &module);
 void music_start(int32_t hz);
 void music_stop();
 
-// The callback the tick timer runs on every SIGALRM.
+// The callback the tick timer runs on every SIGALRM: one tick count and, without a sound
+// device, one player tick with its sync dispatch. Calling it directly drives the music without
+// signals.
 void music_timer_tick();
 uint32_t music_get_ticks();
 int32_t music_get_position();
 void music_set_volume(double v);
+
+// The interval timer behind the clock.
+using music_timer_callback = void (*)();
+void music_timer_start(int32_t hz, music_timer_callback callback);
+void music_timer_stop();
+void music_timer_signal(int signal_number);
+
+// Devices of the menu: 0 none, 1 /dev/dsp 8-bit mono, 2 /dev/dsp 16-bit stereo.
+extern int32_t music_device;
+extern std::atomic<uint32_t> music_tick_count;
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
+
+constexpr uint32_t music_pipe_buffer_size = 40000;
+constexpr uint32_t music_pipe_end = 0xFFFF;          // the length word that ends the sound process
+extern uint8_t music_pipe_buffer[music_pipe_buffer_size];
+
+// The sound process and its pipe, set by music_start with a device; -1 when there are none.
+extern int32_t music_pipe_fd;
+extern int32_t music_sound_pid;
+// How the sound process ended, as waitpid reports it; set by music_stop.
+extern int32_t music_sound_status;
+
+// Device-ready samples in one player tick at the current tempo: n for device 1, 4n for 2.
+uint32_t music_tick_bytes(int32_t device);
+// One player tick, its sync dispatch and its audio for device 1 or 2 mixed into out (at
+// least music_tick_bytes bytes); returns the payload length. The SIGCHLD handler feeds the
+// sound process with it; tools call it to render without signals.
+uint32_t music_play_tick(uint8_t *out, int32_t device);
+void music_feed_child(int signal_number);
+[[noreturn]] void music_sound_process(int32_t read_fd);

@@ -19,6 +19,12 @@ struct sync_record {
 
 constexpr int music_sync_max = 1024;
 
+// Number of registered records; the sound-device menu empties the registry.
+extern int32_t music_sync_count;
+
+// Returns the record's id (1 for the first of the run), or 0 when the registry is full or a
+// condition has a row divisor of 0.
+
 int32_t music_sync_register(const sync_record *record);
 int32_t music_sync_in_range(int32_t value, int32_t lo, int32_t hi);
 int32_t music_sync_match(const sync_cond *cond);

@@ -17,6 +17,8 @@ extern const char *iff_message;
 int32_t iff_decode(const asset_ref &data, uint8_t *dest, uint8_t *palette);
 // Reads a whole file and decodes it as iff_decode does.
 int32_t iff_load_file(const char *path, uint8_t *dest, uint8_t *palette);
+// The whole file in a fresh heap buffer (the caller frees it), or null with iff_message set.
+uint8_t *iff_read_file(const char *path, uint32_t *size);
 
 // Bytes a decode writes for the geometry in the module state: width x height for "PBM ",
 // (width / 8) x planes x height for "ILBM"; 0 when that is not positive.

@@ -4,7 +4,7 @@
 
 #include "picture/iff.h"
 
-// The file's bytes in a fresh buffer, or null with iff_message set; the file is closed.
+// The open file's bytes in a fresh buffer, or null with iff_message set.
 static uint8_t *iff_read_whole(FILE *f, uint32_t *size)
 {
     if (std::fseek(f, 0, SEEK_END) != 0) {
@@ -31,16 +31,22 @@ static uint8_t *iff_read_whole(FILE *f, uint32_t *size)
     return buf;
 }
 
-int32_t iff_load_file(const char *path, uint8_t *dest, uint8_t *palette)
+uint8_t *iff_read_file(const char *path, uint32_t *size)
 {
     FILE *f = std::fopen(path, "rb");
     if (!f) {
         iff_message = "File not found!";
-        return 0;
+        return nullptr;
     }
-    uint32_t size = 0;
-    uint8_t *buf = iff_read_whole(f, &size);
+    uint8_t *buf = iff_read_whole(f, size);
     std::fclose(f);
+    return buf;
+}
+
+int32_t iff_load_file(const char *path, uint8_t *dest, uint8_t *palette)
+{
+    uint32_t size = 0;
+    uint8_t *buf = iff_read_file(path, &size);
     if (!buf)
         return 0;
     int32_t r = iff_decode(asset_ref{buf, size}, dest, palette);

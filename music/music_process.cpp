@@ -1,0 +1,191 @@
+// The sound process and its pipe: start and stop of the music, and one tick of audio a request.
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "music/music.h"
+#include "music/music_sync.h"
+#include "music/pt.h"
+#include "sound/sd.h"
+
+uint8_t music_pipe_buffer[music_pipe_buffer_size];
+int32_t music_pipe_fd = -1;
+int32_t music_sound_pid = -1;
+int32_t music_sound_status = 0;
+
+static struct sigaction music_saved_child_action;
+static struct sigaction music_saved_pipe_action;
+
+// Output rates of the two /dev/dsp drivers.
+static constexpr int32_t music_rate_8bit = 21700;
+static constexpr int32_t music_rate_16bit = 32000;
+
+// Writes all bytes, going on after a partial write; gives up on an error.
+static void music_write_all(int fd, const void *data, uint32_t length)
+{
+    const uint8_t *p = (const uint8_t *)data;
+    while (length > 0) {
+        ssize_t done = write(fd, p, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return;
+        p += done;
+        length -= (uint32_t)done;
+    }
+}
+
+// Reads exactly length bytes; false at end of input or on an error.
+static bool music_read_all(int fd, void *data, uint32_t length)
+{
+    uint8_t *p = (uint8_t *)data;
+    while (length > 0) {
+        ssize_t done = read(fd, p, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        p += done;
+        length -= (uint32_t)done;
+    }
+    return true;
+}
+
+// Samples per tick: the rate over the ticks a second that the tempo gives (tempo * 2 / 5),
+// both divisions truncating. Device 2 sends four bytes a stereo frame.
+uint32_t music_tick_bytes(int32_t device)
+{
+    int32_t ticks_per_second = pt_tempo * 2 / 5;
+    if (device == 1)
+        return (uint32_t)(music_rate_8bit / ticks_per_second);
+    return 4u * (uint32_t)(music_rate_16bit / ticks_per_second);
+}
+
+// The length is taken after the player's tick, so a tick that sets a new tempo is already
+// mixed at its size.
+uint32_t music_play_tick(uint8_t *out, int32_t device)
+{
+    pt_tick();
+    music_sync_dispatch();
+    uint32_t length = music_tick_bytes(device);
+    if (device == 1)
+        sd_mix_tick_mono(out, (int32_t)length, 0);
+    else
+        sd_mix_tick_stereo(out, (int32_t)(length / 4), 1);
+    return length;
+}
+
+// The SIGCHLD handler: answers one request of the sound process with one message.
+void music_feed_child(int)
+{
+    int saved_errno = errno;
+    uint32_t length = music_play_tick(music_pipe_buffer, music_device);
+    music_write_all(music_pipe_fd, &length, 4);
+    music_write_all(music_pipe_fd, music_pipe_buffer, length);
+    errno = saved_errno;
+}
+
+// Asks for a message, plays it, asks again. The end message, end of input, a read error and a
+// length that would not fit its buffer all end the process with status 1.
+void music_sound_process(int32_t read_fd)
+{
+    for (;;) {
+        kill(getppid(), SIGCHLD);
+        uint32_t length;
+        if (!music_read_all(read_fd, &length, 4) || length == music_pipe_end ||
+            length > music_pipe_buffer_size)
+            _exit(1);
+        if (!music_read_all(read_fd, music_pipe_buffer, length))
+            _exit(1);
+        music_write_all(sd_dsp_fd, music_pipe_buffer, length);
+    }
+}
+
+static void music_set_action(int signal_number, void (*handler)(int), int flags,
+                             struct sigaction *saved)
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, saved);
+}
+
+// Without a pipe or a sound process the music goes on as with no device: the timer drives the
+// player, and nothing is written to a pipe that has no reader.
+static void music_sound_abandon()
+{
+    sigaction(SIGCHLD, &music_saved_child_action, nullptr);
+    sigaction(SIGPIPE, &music_saved_pipe_action, nullptr);
+    sd_ops.stop();
+    sd_ops.close();
+    music_device = 0;
+    music_pipe_fd = -1;
+    music_sound_pid = -1;
+}
+
+// SIGCHLD has no SA_RESTART. SIGPIPE is ignored while the sound process runs, so a sound
+// process that died early leaves failed writes behind instead of killing the demo.
+static void music_sound_start()
+{
+    music_set_action(SIGCHLD, music_feed_child, 0, &music_saved_child_action);
+    music_set_action(SIGPIPE, SIG_IGN, 0, &music_saved_pipe_action);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        music_sound_abandon();
+        return;
+    }
+    // Set before the fork: the first request can come before fork returns in the demo.
+    music_pipe_fd = fds[1];
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        music_sound_abandon();
+        return;
+    }
+    if (pid == 0) {
+        close(fds[1]);
+        music_sound_process(fds[0]);
+    }
+    music_sound_pid = pid;
+    close(fds[0]);
+}
+
+void music_start(int32_t hz)
+{
+    music_tick_count = 0;
+    if (music_device != 0)
+        music_sound_start();
+    music_timer_start(hz, music_timer_tick);
+}
+
+// The SIGCHLD action goes back before the end message, so neither a late request nor the
+// ending sound process can run the feed into a pipe without reader. The sound process is then
+// reaped, so none is left behind as a zombie, and the pipe closed.
+void music_stop()
+{
+    if (music_device == 0) {
+        music_timer_stop();
+        return;
+    }
+    sigaction(SIGCHLD, &music_saved_child_action, nullptr);
+    music_write_all(music_pipe_fd, &music_pipe_end, 4);
+    music_timer_stop();
+    sd_ops.stop();
+    sd_ops.close();
+    if (music_sound_pid > 0) {
+        int status = 0;
+        while (waitpid(music_sound_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        music_sound_status = status;
+        music_sound_pid = -1;
+    }
+    if (music_pipe_fd >= 0)
+        close(music_pipe_fd);
+    music_pipe_fd = -1;
+    sigaction(SIGPIPE, &music_saved_pipe_action, nullptr);
+}

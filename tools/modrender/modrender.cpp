@@ -1,0 +1,134 @@
+// Renders a tracker module to a WAV file through the demo's own player and mixer, tick by tick.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "music/music.h"
+#include "music/pt.h"
+#include "sound/sd.h"
+
+static void modrender_usage()
+{
+    std::fprintf(stderr,
+                 "usage: modrender [-d 1|2] [-s seconds] MODULE OUT.wav\n"
+                 "  -d 1  unsigned 8-bit mono at 21,700 Hz (the 8-bit device)\n"
+                 "  -d 2  signed 16-bit stereo at 32,000 Hz (the 16-bit device, default)\n"
+                 "  -s    longest rendering in seconds (default 600)\n"
+                 "Renders until the song freezes (speed 0) or its order index moves back.\n");
+}
+
+static bool modrender_read(const char *path, std::vector<uint8_t> &bytes)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+static void modrender_put32(uint8_t *p, uint32_t v)
+{
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+    p[2] = (uint8_t)(v >> 16);
+    p[3] = (uint8_t)(v >> 24);
+}
+
+static void modrender_put16(uint8_t *p, uint16_t v)
+{
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+}
+
+// A 44-byte RIFF/WAVE header for PCM data of the given size.
+static void modrender_wav_header(uint8_t *h, int32_t device, uint32_t data_bytes)
+{
+    uint16_t channels = device == 1 ? 1 : 2;
+    uint16_t bits = device == 1 ? 8 : 16;
+    uint32_t rate = device == 1 ? 21700 : 32000;
+    std::memcpy(h, "RIFF", 4);
+    modrender_put32(h + 4, 36 + data_bytes);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    modrender_put32(h + 16, 16);
+    modrender_put16(h + 20, 1);
+    modrender_put16(h + 22, channels);
+    modrender_put32(h + 24, rate);
+    modrender_put32(h + 28, rate * channels * bits / 8);
+    modrender_put16(h + 32, (uint16_t)(channels * bits / 8));
+    modrender_put16(h + 34, bits);
+    std::memcpy(h + 36, "data", 4);
+    modrender_put32(h + 40, data_bytes);
+}
+
+// Ticks until the song freezes or goes back to an earlier order, or the time runs out.
+static std::vector<uint8_t> modrender_song(int32_t device, double seconds)
+{
+    std::vector<uint8_t> pcm;
+    uint32_t rate = device == 1 ? 21700 : 32000;
+    uint32_t bytes_per_second = device == 1 ? rate : rate * 4;
+    double limit = seconds * bytes_per_second;
+    int32_t last_order = 0;
+    while ((double)pcm.size() < limit) {
+        uint32_t length = music_play_tick(music_pipe_buffer, device);
+        if (pt_order_index < last_order)
+            break;
+        last_order = pt_order_index;
+        pcm.insert(pcm.end(), music_pipe_buffer, music_pipe_buffer + length);
+        if (pt_speed == 0)
+            break;
+    }
+    return pcm;
+}
+
+int main(int argc, char **argv)
+{
+    int32_t device = 2;
+    double seconds = 600;
+    int arg = 1;
+    for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
+        if (std::strcmp(argv[arg], "-d") == 0)
+            device = std::atoi(argv[arg + 1]);
+        else if (std::strcmp(argv[arg], "-s") == 0)
+            seconds = std::atof(argv[arg + 1]);
+        else
+            break;
+    }
+    if (argc - arg != 2 || (device != 1 && device != 2) || seconds <= 0) {
+        modrender_usage();
+        return 2;
+    }
+    std::vector<uint8_t> module;
+    if (!modrender_read(argv[arg], module)) {
+        std::fprintf(stderr, "modrender: cannot read %s\n", argv[arg]);
+        return 1;
+    }
+
+    // The silent driver brings the common operations; the mixer is then set up at the rate
+    // of the chosen device, with the master volume the sound-device menu sets.
+    sd_nosound_init(0, 0, 0);
+    sd_mixer_init(device == 1 ? 21700 : 32000);
+    sd_ops.set_master_volume(64);
+    if (!music_load(asset_mut{module.data(), (uint32_t)module.size()})) {
+        std::fprintf(stderr, "modrender: %s: %s\n", argv[arg], pt_error_text);
+        return 1;
+    }
+    std::vector<uint8_t> pcm = modrender_song(device, seconds);
+
+    uint8_t header[44];
+    modrender_wav_header(header, device, (uint32_t)pcm.size());
+    FILE *out = std::fopen(argv[arg + 1], "wb");
+    if (!out || std::fwrite(header, 1, sizeof header, out) != sizeof header ||
+        std::fwrite(pcm.data(), 1, pcm.size(), out) != pcm.size() || std::fclose(out) != 0) {
+        std::fprintf(stderr, "modrender: cannot write %s\n", argv[arg + 1]);
+        return 1;
+    }
+    std::printf("%s: %.1f s, last position %d\n", argv[arg + 1],
+                (double)pcm.size() / (device == 1 ? 21700 : 128000), music_get_position());
+    return 0;
+}
