@@ -6,7 +6,10 @@ void cv_rgb555()
 {
     const uint8_t *__restrict s = cv_src;
     uint8_t *__restrict d = cv_dst;
-    for (int32_t n = cv_count; n > 0; n--, s += 4, d += 2)
+    int32_t n = cv_count;
+    for (; n > 1; n -= 2, s += 8, d += 4)
+        cv_store32(d, cv_pack555_pair(cv_load64(s)));
+    if (n == 1)
         cv_store16(d, cv_pack555(cv_load32(s)));
 }
 
@@ -24,7 +27,10 @@ void cv_rgb565()
 {
     const uint8_t *__restrict s = cv_src;
     uint8_t *__restrict d = cv_dst;
-    for (int32_t n = cv_count; n > 0; n--, s += 4, d += 2)
+    int32_t n = cv_count;
+    for (; n > 1; n -= 2, s += 8, d += 4)
+        cv_store32(d, cv_pack565_pair(cv_load64(s)));
+    if (n == 1)
         cv_store16(d, cv_pack565(cv_load32(s)));
 }
 

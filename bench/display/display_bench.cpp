@@ -40,6 +40,26 @@ void BM_memcpy_frame(benchmark::State &state)
 }
 BENCHMARK(BM_memcpy_frame);
 
+// The cheapest per-pixel loop the compiler vectorises for baseline x86-64: one exclusive-or a
+// word, no narrowing. The floor for any converter that reads the frame and computes.
+__attribute__((noinline)) void bench_xor_words(const uint32_t *__restrict s, uint32_t *__restrict d, int32_t n)
+{
+    for (int32_t i = 0; i < n; i++)
+        d[i] = s[i] ^ 1;
+}
+
+void BM_xor_frame(benchmark::State &state)
+{
+    const auto &f = bench_frame();
+    std::vector<uint32_t> dst(frame_pixels);
+    for (auto _ : state) {
+        bench_xor_words(f.data(), dst.data(), frame_pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * frame_bytes);
+}
+BENCHMARK(BM_xor_frame);
+
 // One whole frame through the installed blitter of a key's set, into the off-screen page
 // where the set has two.
 void BM_blit(benchmark::State &state, char key)

@@ -45,6 +45,10 @@ const cv_case cv_cases[] = {
     {"rgb555 mixed", cv_rgb555, 1, {mixed}, {{0, 0x08}, {1, 0x7E}}},     // 31, 16, 8
     {"rgb565 white", cv_rgb565, 1, {white}, {{0, 0xFF}, {1, 0xFF}}},
     {"rgb565 mixed", cv_rgb565, 1, {mixed}, {{0, 0x08}, {1, 0xFC}}},     // 31, 32, 8
+    {"rgb555 odd count: a pair, then one", cv_rgb555, 3, {white, mixed, white},
+     {{0, 0xFF}, {1, 0x7F}, {2, 0x08}, {3, 0x7E}, {4, 0xFF}, {5, 0x7F}}},
+    {"rgb565 odd count: a pair, then one", cv_rgb565, 3, {white, mixed, white},
+     {{0, 0xFF}, {1, 0xFF}, {2, 0x08}, {3, 0xFC}, {4, 0xFF}, {5, 0xFF}}},
     {"rgb555_x2 count 1", cv_rgb555_x2, 1, {mixed}, {{0, 0x08}, {1, 0x7E}, {2, 0x08}, {3, 0x7E}}},
     {"rgb565_x2 count 1", cv_rgb565_x2, 1, {mixed}, {{0, 0x08}, {1, 0xFC}, {2, 0x08}, {3, 0xFC}}},
     {"rgb888 one group", cv_rgb888, 1, cv_numbered(4),
