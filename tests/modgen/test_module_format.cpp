@@ -117,7 +117,7 @@ TEST(ModulePatterns, NotesUseExactPeriodsAndRealInstruments)
 {
     for (const placed_cell &pc : all_cells()) {
         if (pc.c.period) {
-            const uint16_t *row0 = mg_period_row0;
+            const uint16_t *row0 = mg_period_row(0);
             const uint16_t *hit = std::find(row0 + 24, row0 + 60, pc.c.period);
             EXPECT_NE(hit, row0 + 60) << "period " << pc.c.period << " at pattern " << pc.pattern << " row " << pc.row;
         }

@@ -45,12 +45,8 @@ struct mg_song {
     std::vector<mg_pattern> patterns;
 };
 
-// The tracker's period table, finetune 0: 84 notes from C-0 and a repeat of the last.
-extern const uint16_t mg_period_row0[85];
-// The same table for finetune -3.
-extern const uint16_t mg_period_row13[85];
-
-// The period table row a finetune selects; only the two rows above are held.
+// The player's period table row for a finetune (-8 to 7): 84 notes from C-0 and a repeat of
+// the last.
 const uint16_t *mg_period_row(int finetune);
 
 // Serialises the song into the 31-instrument module layout with the "12CH" signature.
