@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 
-constexpr int fx_standin_pixels = 320 * 240;
+#include "picture/frame.h"
+
+constexpr int fx_standin_pixels = frame_pixels;
 
 inline void fx_standin_fill(uint32_t *frame, uint32_t colour, uint32_t t)
 {
-    uint32_t bar = t % 240;
-    for (uint32_t y = 0; y < 240; y++)
-        for (uint32_t x = 0; x < 320; x++)
-            frame[y * 320 + x] = (y >= bar && y < bar + 8) ? 0xffffff : colour;
+    uint32_t bar = t % frame_height;
+    for (uint32_t y = 0; y < frame_height; y++)
+        for (uint32_t x = 0; x < frame_width; x++)
+            frame[y * frame_width + x] = (y >= bar && y < bar + 8) ? 0xffffff : colour;
 }

@@ -1,7 +1,8 @@
 // The mask wipe and the cross-fade between two frames.
 #include "effects/fx_transition.h"
+#include "picture/frame.h"
 
-constexpr int fx_transition_pixels = 320 * 240;
+constexpr int fx_transition_pixels = frame_pixels;
 
 uint8_t fx_crossfade_weight_a[256];
 uint8_t fx_crossfade_weight_b[256];

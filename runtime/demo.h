@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "music/music_sync.h"
+#include "picture/frame.h"
 
-constexpr int demo_width = 320;
-constexpr int demo_height = 240;
-constexpr int demo_pixels = demo_width * demo_height;         // 76,800
+constexpr int demo_width = frame_width;
+constexpr int demo_height = frame_height;
+constexpr int demo_pixels = frame_pixels;
 constexpr int demo_frame_spare = 1024;                        // spare pixels past each frame32
 constexpr int demo_pic8_spare = 1024;                         // spare bytes past demo_pic8
-constexpr int demo_wipe_map_size = 320 * 256;                 // the tallest mask decoded into it
+constexpr int demo_wipe_map_size = frame_width * 256;         // the tallest mask decoded into it
 
 // Timeline buffers: static storage, zero at start.
 extern uint32_t demo_frame1[demo_pixels + demo_frame_spare];

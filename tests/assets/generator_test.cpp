@@ -284,26 +284,25 @@ TEST(AssetgenMesh, LatticeTrackKeysLoadAsTheirWorldValues)
     EXPECT_EQ(le32(range + 4), 30u);
 }
 
-// Stand-in meshes need not match the catalogue's byte counts (nothing reads them); the
-// animations must, and the whole set stays under the catalogue's total.
-TEST(AssetgenMesh, StoredSizesBesideTheCatalogue)
+// Meshes need not match their sizes in the asset list byte for byte (nothing reads them);
+// the whole set of meshes and animations stays within the list's total.
+TEST(AssetgenMesh, StoredSizesBesideTheList)
 {
     struct sized {
         const char *name;
         const asset_ref *ref;
-        uint32_t listed;
+        uint32_t bytes;
     };
     const sized files[] = {
-        {"mesh_bounce_ball", &mesh_bounce_ball, 20825}, {"mesh_bounce_hopper", &mesh_bounce_hopper, 7011},
-        {"mesh_shadow_receiver", &mesh_shadow_receiver, 13890}, {"mesh_shadow_caster", &mesh_shadow_caster, 9751},
-        {"mesh_box", &mesh_box, 2265}, {"mesh_lattice", &mesh_lattice, 4082}, {"mesh_orbit", &mesh_orbit, 9221},
-        {"anim_orbit_bg", &anim_orbit_bg, 1018576}, {"anim_curtain", &anim_curtain, 399444},
+#define VORTA_MESH(name, bytes) {#name, &name, bytes},
+#define VORTA_ANIM(name, frames) {#name, &name, 4 + 4 * frames + 19968 * frames},
+#include "assets/asset_list.h"
     };
     uint64_t ours = 0, listed = 0;
     for (const sized &f : files) {
-        std::printf("%-20s %7u bytes (catalogue %7u)\n", f.name, f.ref->size, f.listed);
+        std::printf("%-20s %7u bytes (list %7u)\n", f.name, f.ref->size, f.bytes);
         ours += f.ref->size;
-        listed += f.listed;
+        listed += f.bytes;
     }
     EXPECT_LE(ours, listed);
 }

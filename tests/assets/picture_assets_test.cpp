@@ -1,4 +1,4 @@
-// Every built-in picture: its IFF form, its decode, its size against the catalogue, and the
+// Every built-in picture: its IFF form, its decode, its size beside the asset list, and the
 // index rules that the effects rely on.
 #include <gtest/gtest.h>
 
@@ -99,17 +99,17 @@ TEST(PictureAssets, DecodeToWidthTimesHeightWithinTheirColoursAndRanges)
     }
 }
 
-// Not a limit per picture: procedural art does not reproduce the catalogue byte for byte.
-// The total must stay within the catalogue's, which keeps the program under its size cap.
-TEST(PictureAssets, StoredSizesBesideTheCatalogue)
+// Not a limit per picture: procedural art does not reproduce a stored size byte for byte.
+// The total must stay within the list's, which keeps the program under its size cap.
+TEST(PictureAssets, StoredSizesBesideTheList)
 {
     uint64_t ours = 0, listed = 0;
     for (const picture_info &s : picture_table) {
-        std::printf("%-20s %7u bytes (catalogue %7u)\n", s.name, s.pic->size, s.listed_bytes);
+        std::printf("%-20s %7u bytes (list %7u)\n", s.name, s.pic->size, s.bytes);
         ours += s.pic->size;
-        listed += s.listed_bytes;
+        listed += s.bytes;
     }
-    std::printf("%-20s %7llu bytes (catalogue %7llu)\n", "all pictures", (unsigned long long)ours,
+    std::printf("%-20s %7llu bytes (list %7llu)\n", "all pictures", (unsigned long long)ours,
                 (unsigned long long)listed);
     EXPECT_LE(ours, listed);
 }

@@ -54,9 +54,15 @@ const float ag_bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5
 
 ag_picture ag_quantize(const ag_rgb &src, int n, bool black_zero, float dither)
 {
-    std::vector<uint32_t> cols(src.px.size());
-    for (size_t i = 0; i < cols.size(); i++)
-        cols[i] = ag_pack(src.px[i]);
+    return ag_quantize_many({src}, n, black_zero, dither)[0];
+}
+
+std::vector<ag_picture> ag_quantize_many(const std::vector<ag_rgb> &srcs, int n, bool black_zero, float dither)
+{
+    std::vector<uint32_t> cols;
+    for (const ag_rgb &src : srcs)
+        for (const ag_col &c : src.px)
+            cols.push_back(ag_pack(c));
     if (black_zero)
         cols.erase(std::remove_if(cols.begin(), cols.end(), ag_blackish),
                    cols.end());
@@ -86,7 +92,7 @@ ag_picture ag_quantize(const ag_rgb &src, int n, bool black_zero, float dither)
         boxes.push_back({mid, b.hi});
     }
 
-    ag_picture p = ag_picture_make(src.w, src.h);
+    ag_picture p = ag_picture_make(0, 0);
     int first = black_zero ? 1 : 0;
     int count = first;
     for (const ag_box &b : boxes) {
@@ -106,29 +112,35 @@ ag_picture ag_quantize(const ag_rgb &src, int n, bool black_zero, float dither)
             p.palette[3 * i + 2] = 1;
 
     std::unordered_map<uint32_t, uint8_t> nearest;
-    for (int y = 0; y < src.h; y++)
-        for (int x = 0; x < src.w; x++) {
-            ag_col c = src.px[(size_t)y * src.w + x];
-            float d = dither * (ag_bayer[(y & 3) * 4 + (x & 3)] / 16.0f - 0.47f);
-            uint32_t key = ag_pack(ag_col{c.r + d, c.g + d, c.b + d});
-            if (black_zero && ag_blackish(key)) {
-                p.pix[(size_t)y * src.w + x] = 0;
-                continue;
-            }
-            auto it = nearest.find(key);
-            if (it == nearest.end()) {
-                int best = first;
-                long bd = -1;
-                for (int i = first; i < count; i++) {
-                    long dr = ag_channel(key, 0) - p.palette[3 * i], dg = ag_channel(key, 1) - p.palette[3 * i + 1],
-                         db = ag_channel(key, 2) - p.palette[3 * i + 2];
-                    long dist = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-                    if (bd < 0 || dist < bd)
-                        bd = dist, best = i;
+    std::vector<ag_picture> out;
+    for (const ag_rgb &src : srcs) {
+        out.push_back(ag_picture_make(src.w, src.h));
+        std::copy(p.palette, p.palette + 768, out.back().palette);
+        ag_picture &q = out.back();
+        for (int y = 0; y < src.h; y++)
+            for (int x = 0; x < src.w; x++) {
+                ag_col c = src.px[(size_t)y * src.w + x];
+                float d = dither * (ag_bayer[(y & 3) * 4 + (x & 3)] / 16.0f - 0.47f);
+                uint32_t key = ag_pack(ag_col{c.r + d, c.g + d, c.b + d});
+                if (black_zero && ag_blackish(key)) {
+                    q.pix[(size_t)y * src.w + x] = 0;
+                    continue;
                 }
-                it = nearest.emplace(key, (uint8_t)best).first;
+                auto it = nearest.find(key);
+                if (it == nearest.end()) {
+                    int best = first;
+                    long bd = -1;
+                    for (int i = first; i < count; i++) {
+                        long dr = ag_channel(key, 0) - p.palette[3 * i], dg = ag_channel(key, 1) - p.palette[3 * i + 1],
+                             db = ag_channel(key, 2) - p.palette[3 * i + 2];
+                        long dist = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+                        if (bd < 0 || dist < bd)
+                            bd = dist, best = i;
+                    }
+                    it = nearest.emplace(key, (uint8_t)best).first;
+                }
+                q.pix[(size_t)y * src.w + x] = it->second;
             }
-            p.pix[(size_t)y * src.w + x] = it->second;
-        }
-    return p;
+    }
+    return out;
 }

@@ -46,6 +46,20 @@ void ag_zigzag(ag_mesh &m, int first, int n)
 
 } // namespace
 
+t3dsw_mesh ag_mesh_view(const ag_mesh &m)
+{
+    return t3dsw_mesh{m.name.c_str(), (int32_t)(m.v.size() / 3), m.v.data(), (int32_t)(m.f.size() / 3),
+                      m.f.data(), 0, m.uv.empty() ? nullptr : m.uv.data()};
+}
+
+ag_bytes ag_mesh_file(const std::vector<ag_mesh> &meshes)
+{
+    std::vector<t3dsw_mesh> views;
+    for (const ag_mesh &m : meshes)
+        views.push_back(ag_mesh_view(m));
+    return t3dsw_file(views.data(), (int32_t)views.size(), nullptr, 0, 100);
+}
+
 ag_mesh ag_shape_sphere(const char *name, int rings, int segs, float r, bool poles, float spike, bool uv)
 {
     ag_mesh m{name, {}, {}, {}};

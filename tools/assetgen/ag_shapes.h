@@ -1,6 +1,23 @@
-// Mesh shapes of the 3DS stand-ins, each with exact vertex and face counts.
+// Mesh shapes of the 3DS files, each with exact vertex and face counts.
 #pragma once
-#include "tools/assetgen/ag_3ds.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/ag_bytes.h"
+#include "tools/t3dswriter/t3dsw.h"
+
+struct ag_mesh {
+    std::string name;
+    std::vector<float> v;       // x, y, z per vertex, in 3DS units
+    std::vector<uint16_t> f;    // a, b, c per face, counter-clockwise seen from outside
+    std::vector<float> uv;      // u, v per vertex, or empty
+};
+
+// The writer's view of a mesh (valid while the mesh lives).
+t3dsw_mesh ag_mesh_view(const ag_mesh &m);
+// A 3DS file of these meshes, in order, with a minimal keyframer.
+ag_bytes ag_mesh_file(const std::vector<ag_mesh> &meshes);
 
 // rings x segs vertices on a sphere of radius r (z up), quads between rings and each end
 // ring closed by a zig-zag of segs - 2 triangles; poles adds a vertex at each end and closes

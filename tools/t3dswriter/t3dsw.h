@@ -65,6 +65,12 @@ void t3dsw_keyframer(t3dsw_bytes &out, uint32_t first, uint32_t last, const t3ds
 t3dsw_bytes t3dsw_file(const t3dsw_mesh *meshes, int32_t count, const t3dsw_path *path,
                        uint32_t first, uint32_t last);
 
+// The same with further editor children (materials, lights, cameras written with the calls
+// above) before and after the meshes.
+t3dsw_bytes t3dsw_file_with(const t3dsw_mesh *meshes, int32_t count, const t3dsw_path *path,
+                            uint32_t first, uint32_t last, const t3dsw_bytes &before,
+                            const t3dsw_bytes &after);
+
 // The float that the reader's trunc(f x 10) turns into the world value n, in single and
 // double precision alike: (|n| + 0.5) / 10 with n's sign.
 float t3dsw_world(int32_t n);

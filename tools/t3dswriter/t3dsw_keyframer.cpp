@@ -89,6 +89,13 @@ void t3dsw_keyframer(t3dsw_bytes &out, uint32_t first, uint32_t last, const t3ds
 t3dsw_bytes t3dsw_file(const t3dsw_mesh *meshes, int32_t count, const t3dsw_path *path,
                        uint32_t first, uint32_t last)
 {
+    return t3dsw_file_with(meshes, count, path, first, last, {}, {});
+}
+
+t3dsw_bytes t3dsw_file_with(const t3dsw_mesh *meshes, int32_t count, const t3dsw_path *path,
+                            uint32_t first, uint32_t last, const t3dsw_bytes &before,
+                            const t3dsw_bytes &after)
+{
     t3dsw_bytes out;
     size_t main = t3dsw_open(out, 0x4D4D);
     size_t version = t3dsw_open(out, 0x0002);
@@ -101,8 +108,10 @@ t3dsw_bytes t3dsw_file(const t3dsw_mesh *meshes, int32_t count, const t3dsw_path
     size_t scale = t3dsw_open(out, 0x0100);
     t3dsw_f32(out, 1.0f);
     t3dsw_close(out, scale);
+    out.insert(out.end(), before.begin(), before.end());
     for (int32_t i = 0; i < count; i++)
         t3dsw_mesh_object(out, meshes[i]);
+    out.insert(out.end(), after.begin(), after.end());
     t3dsw_close(out, ed);
     t3dsw_keyframer(out, first, last, path, meshes, count);
     t3dsw_close(out, main);

@@ -1,0 +1,13 @@
+// Stand-in: the bounce scene's ball and hopper.
+#include "tools/assetgen/ag_meshes.h"
+#include "tools/assetgen/ag_shapes.h"
+
+ag_bytes ag_mesh_bounce_ball()
+{
+    return ag_mesh_file({ag_shape_sphere("Object", 17, 24, 58, false, 1.0f, true)});
+}
+
+ag_bytes ag_mesh_bounce_hopper()
+{
+    return ag_mesh_file({ag_shape_sphere("Object01", 10, 13, 60, false, 1.0f, true)});
+}
