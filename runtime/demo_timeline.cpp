@@ -22,6 +22,17 @@
 // Start ticks of the parts (t0 to t12).
 static uint32_t demo_t[13];
 
+// Tools that time the show set this; null in the demo. It is called with the part's number
+// (0 the start wait, 1 to 21 parts A to U, 22 the still picture, 23 the closing wipe, 24 the
+// results) and 0 before the part's set-up calls, 1 once they are done and its loop begins.
+void (*demo_part_hook)(int32_t part, int32_t event);
+
+static void part_mark(int32_t part, int32_t event)
+{
+    if (demo_part_hook)
+        demo_part_hook(part, event);
+}
+
 static uint32_t *const F1 = demo_frame1;
 static uint32_t *const F2 = demo_frame2;
 static uint8_t *const M = demo_wipe_map;
@@ -377,12 +388,17 @@ static void esc_poll(const char *farewell)
 void demo_timeline()
 {
     // Until the first row plays the position is negative, above every limit.
+    part_mark(0, 0);
+    part_mark(0, 1);
     while (pos_above(500))
         esc_poll("Meinaan, sano.");
 
+    int32_t part = 1;
     for (const demo_part &p : demo_parts) {
+        part_mark(part, 0);
         if (p.setup)
             p.setup();
+        part_mark(part++, 1);
         while (!pos_above(p.limit)) {
             if (p.body)
                 p.body();
@@ -391,17 +407,21 @@ void demo_timeline()
     }
 
     // The still picture: four seconds of the closing picture, Esc polled only.
+    part_mark(22, 0);
     fx_balls_free();
     decode(pic_final, pic, pal);
     convert(pic, pal, F1);
     show(F1);
     demo_t[11] = T();
+    part_mark(22, 1);
     while (T() < demo_t[11] + 280)
         esc_poll("Vi\xe4 ehrit");
 
     // The closing wipe to black; Esc here only ends the wipe.
+    part_mark(23, 0);
     demo_t[12] = T();
     decode(pic_wipe5, M, M);
+    part_mark(23, 1);
     while (T() < demo_t[12] + 256) {
         clear_frame(F2);
         wait();
@@ -409,5 +429,6 @@ void demo_timeline()
         if (vid_esc_pressed())
             break;
     }
+    part_mark(24, 0);
     demo_quit(0, demo_results_text);
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,12 +23,67 @@ const std::function<void(const show_frame &)> *show_on_frame;
 uint32_t show_frames;
 uint32_t show_esc_tick;
 bool show_waited;
+uint64_t show_overhead_ns;
+// Set while the harness runs its own code, from the clock reading that began it.
+bool show_paused;
+uint64_t show_paused_at;
 
+// Opens and closes a stretch of the harness's own work, which show_cpu_ns leaves out.
+void show_pause()
+{
+    show_paused_at = show_thread_ns();
+    show_paused = true;
+}
+
+void show_resume()
+{
+    show_overhead_ns += show_thread_ns() - show_paused_at;
+    show_paused = false;
+}
+
+const char *const show_part_names[show_part_count] = {
+    "start wait", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
+    "M", "N", "O", "P", "Q", "R", "S", "T", "U", "still", "closing wipe",
+};
+
+// One tick of the clock; with timing on, its cost is the harness's, not the show's.
+void show_tick()
+{
+    if (!show_timed) {
+        music_timer_tick();
+        return;
+    }
+    show_pause();
+    music_timer_tick();
+    show_resume();
+}
+
+}
+
+void (*show_on_poll)();
+bool show_timed;
+
+uint64_t show_thread_ns()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
+}
+
+// Within the harness's own work the clock stands at the moment that work began.
+uint64_t show_cpu_ns()
+{
+    return (show_paused ? show_paused_at : show_thread_ns()) - show_overhead_ns;
+}
+
+const char *show_part_name(int32_t part)
+{
+    return part >= 0 && part < show_part_count ? show_part_names[part] : "?";
 }
 
 uint32_t demo_wait_tick()
 {
-    music_timer_tick();
+    show_tick();
     show_waited = true;
     demo_last_tick = music_get_ticks();
     return demo_last_tick;
@@ -51,16 +107,27 @@ int32_t vid_open(int32_t, int32_t, int32_t, int32_t)
 
 void vid_show(const uint32_t *frame)
 {
+    if (show_timed)
+        show_pause();
     if (*show_on_frame)
         (*show_on_frame)(show_frame{show_frames, music_get_ticks(), music_get_position(), frame});
     show_frames++;
+    if (show_timed)
+        show_resume();
 }
 
 // A loop that polls without waiting still lets a tick pass.
 int32_t vid_esc_pressed()
 {
+    if (show_on_poll) {
+        if (show_timed)
+            show_pause();
+        show_on_poll();
+        if (show_timed)
+            show_resume();
+    }
     if (!show_waited)
-        music_timer_tick();
+        show_tick();
     show_waited = false;
     return show_esc_tick && music_get_ticks() >= show_esc_tick;
 }
