@@ -9,5 +9,5 @@ ag_bytes ag_mesh_bounce_ball()
 
 ag_bytes ag_mesh_bounce_hopper()
 {
-    return ag_mesh_file({ag_shape_sphere("Object01", 10, 13, 60, false, 1.0f, true)});
+    return ag_mesh_file({ag_shape_sphere("Object01", 10, 13, 54, false, 1.35f, true)});
 }

@@ -51,7 +51,7 @@ ag_bytes ag_mesh_lattice()
         roll[f] = t3dsw_key{f, {0, 0, 0, 0}};
     const t3dsw_path path{"Camera01", pos, 17, roll, 31, target, 17};
 
-    ag_mesh cell = ag_shape_cell("Object03", 425, 40);
+    ag_mesh cell = ag_shape_cell("Object03", 425, 32);
     t3dsw_mesh view = ag_mesh_view(cell);
     t3dsw_bytes after;
     t3dsw_camera_object(after, "Camera01", pos[0].v, target[0].v, 0, 50);
