@@ -15,22 +15,22 @@ const uint32_t ag_lattice_frames[17] = {0, 2, 4, 7, 9, 10, 13, 15, 17, 19, 20, 2
 // The path, in the world values the keys load as. The effect flies the camera at -3 times the
 // position track, so the camera keys stand at the centres of the lattice's empty cubes (odd
 // multiples of 4,250 on every axis) and each leg runs along one axis through the square
-// windows between the bars: down -y, along -x beside the swinging boxes, up at the far wall,
-// along the top layer, then round and back. The first key is the given start, a little off the
-// grid. Each target key lies a few cells ahead of the camera along its way, leaning towards the
-// next level leg on the climbs and descents so that the view never turns to the vertical; on
-// the leg beside the boxes the targets look across at them.
+// windows between the bars: down -y, along -x beside the swinging boxes, up a storey at the
+// far wall, back along the upper storey, then round and home. The first key is the given
+// start, a little off the grid. Each target key lies a few cells ahead of the camera along its
+// way, leaning towards the next level leg on the climbs and descents so that the view never
+// turns to the vertical; on the leg beside the boxes the targets look across at them.
 const int32_t ag_lattice_pos[17][3] = {
-    {1516, -3212, -2275}, {1416, 1416, -1416},   {1416, 4250, -1416},   {7083, 4250, -1416},
-    {7083, 4250, -7083},  {4250, 4250, -7083},   {-4250, 4250, -7083},  {-4250, -1416, -7083},
-    {-4250, -1416, -1416}, {-4250, -7083, -1416}, {-1416, -7083, -1416}, {-1416, -7083, 4250},
-    {4250, -7083, 4250},  {4250, -4250, 4250},   {4250, -4250, -1416},  {1416, -4250, -1416},
+    {1516, -3212, -2275}, {1416, 1416, -1416}, {1416, 4250, -1416}, {7083, 4250, -1416},
+    {7083, 4250, -4250}, {4250, 4250, -4250}, {-4250, 4250, -4250}, {-4250, -1416, -4250},
+    {-4250, -1416, 1416}, {-4250, -7083, 1416}, {-1416, -7083, 1416}, {-1416, -7083, 4250},
+    {4250, -7083, 4250}, {4250, -4250, 4250}, {4250, -4250, -1416}, {1416, -4250, -1416},
     {1516, -3212, -2275}};
 const int32_t ag_lattice_target[17][3] = {
-    {-8694, -9655, -4253},    {-3846, -34586, 1821},  {-20400, 0, -850},        {-34000, 2550, 10200},
-    {14059, -12750, 40256},   {15300, -12750, 21250}, {36089, 2809, 21250},     {12750, 41102, 6223},
-    {12750, 41102, -10776},   {205, 46338, 4250},     {-31059, 21250, -14756},  {-32602, 21250, -27776},
-    {-37838, 8705, -12750},   {-12750, -22559, 6256}, {22559, 12750, 23256},    {26764, 974, 10234},
+    {-8694, -9655, -4253}, {-3846, -34586, 1821}, {-20400, 0, -850}, {-34000, 2550, 10200},
+    {15602, -12750, 27776}, {15300, -12750, 12750}, {36089, 2809, 12750}, {12750, 41102, -2276},
+    {12750, 41102, -19276}, {205, 46338, -4250}, {-32602, 21250, -19276}, {-31059, 21250, -22253},
+    {-37838, 8705, -12750}, {-12750, -22559, 6256}, {22559, 12750, 23256}, {26764, 974, 10234},
     {-8694, -9655, -4253}};
 
 } // namespace
