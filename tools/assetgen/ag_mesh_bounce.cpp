@@ -1,4 +1,5 @@
-// Stand-in: the bounce scene's ball and hopper.
+// The bounce scene's meshes: the ball (17 rings of 24, zig-zag caps, v mirrored about segment 12 so
+// that the effect's forced v = 0 there is harmless) and the spiky hopper.
 #include "tools/assetgen/ag_meshes.h"
 #include "tools/assetgen/ag_shapes.h"
 
