@@ -1,4 +1,5 @@
-// Stand-in: the bounce scene's ball and hopper.
+// The bounce scene's meshes: the ball (17 rings of 24, zig-zag caps, v mirrored about segment 12 so
+// that the effect's forced v = 0 there is harmless) and the spiky hopper.
 #include "tools/assetgen/ag_meshes.h"
 #include "tools/assetgen/ag_shapes.h"
 
@@ -9,5 +10,5 @@ ag_bytes ag_mesh_bounce_ball()
 
 ag_bytes ag_mesh_bounce_hopper()
 {
-    return ag_mesh_file({ag_shape_sphere("Object01", 10, 13, 60, false, 1.0f, true)});
+    return ag_mesh_file({ag_shape_sphere("Object01", 10, 13, 54, false, 1.35f, true)});
 }
