@@ -14,6 +14,7 @@
 int32_t fx_curtain_edge[320];
 uint32_t *fx_curtain_picture;
 const uint8_t *fx_curtain_anim = anim_curtain.data;
+const asset_ref *fx_curtain_source = &pic_curtain;
 void *(*fx_curtain_alloc)(size_t bytes) = std::malloc;
 
 static uint32_t *fx_curtain_out;
@@ -33,19 +34,13 @@ int32_t fx_curtain_init()
     fx_curtain_out = (uint32_t *)fx_curtain_alloc(frame_bytes);
     fx_curtain_picture = (uint32_t *)fx_curtain_alloc(frame_bytes);
     uint8_t *pic = (uint8_t *)fx_curtain_alloc(frame_pixels);
-    if (!fx_curtain_out || !fx_curtain_picture || !pic) {
-        // Give back what was obtained, so the frame calls see no half-made state.
-        std::free(fx_curtain_out);
-        std::free(fx_curtain_picture);
+    // Nothing half-made is kept: the frame calls then give black frames.
+    if (!fx_curtain_out || !fx_curtain_picture || !pic || !iff_decode(*fx_curtain_source, pic, fx_curtain_palette)) {
         std::free(pic);
-        fx_curtain_out = nullptr;
-        fx_curtain_picture = nullptr;
+        fx_curtain_free();
         return -1;
     }
     std::memset(fx_curtain_out, 0, frame_bytes);
-    // A body that ends early leaves index 0 rather than whatever the heap held.
-    std::memset(pic, 0, frame_pixels);
-    iff_decode(pic_curtain, pic, fx_curtain_palette);
     pal_convert(pic, fx_curtain_palette, fx_curtain_picture, frame_pixels);
     std::free(pic);
     return 0;

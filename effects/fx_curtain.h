@@ -4,16 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assets/asset.h"
+
 // Edge row of each screen column in the last frame, 0 to 240.
 extern int32_t fx_curtain_edge[320];
 // pic_curtain as a frame32, made by the set-up.
 extern uint32_t *fx_curtain_picture;
-// The animation played (anim_curtain) and where the set-up takes its buffers from (malloc):
-// tests put in their own.
+// The animation played (anim_curtain), the picture below the edge (pic_curtain) and where
+// the set-up takes its buffers from (malloc): tests put in their own.
 extern const uint8_t *fx_curtain_anim;
+extern const asset_ref *fx_curtain_source;
 extern void *(*fx_curtain_alloc)(size_t bytes);
 
-// 0, or -1 when an allocation fails (nothing is then kept).
+// 0, or -1 when an allocation or the picture decode fails (nothing is then kept).
 int32_t fx_curtain_init();
 // Frame n (one more every three ticks); the returned frame32 is rewritten whole by each call.
 // After a failed set-up it is a black frame.

@@ -22,6 +22,7 @@ uint8_t *fx_vortex_texture;
 uint32_t *fx_vortex_picture;
 uint8_t fx_vortex_wave[256];
 uint32_t fx_vortex_ramp[256];
+const asset_ref *fx_vortex_source = &pic_vortex;
 void *(*fx_vortex_alloc)(size_t bytes) = std::malloc;
 
 static uint32_t *fx_vortex_out;
@@ -106,15 +107,15 @@ void fx_vortex_init()
     fx_vortex_texture = (uint8_t *)fx_vortex_alloc(fx_vortex_tex_w * fx_vortex_tex_h);
     fx_vortex_picture = (uint32_t *)fx_vortex_alloc(frame_bytes);
     fx_vortex_out = (uint32_t *)fx_vortex_alloc(frame_bytes);
-    if (!fx_vortex_dist || !fx_vortex_angle || !fx_vortex_texture || !fx_vortex_picture || !fx_vortex_out) {
-        // Give back what was obtained, so the frame calls see no half-made state.
+    // The picture is decoded into the distance map and its palette into the angle map, both
+    // overwritten below. Without the figure the tunnel would read texture rows and map cells
+    // that do not exist: on a failed allocation or decode nothing is kept, and the frame
+    // calls give black frames.
+    if (!fx_vortex_dist || !fx_vortex_angle || !fx_vortex_texture || !fx_vortex_picture || !fx_vortex_out ||
+        !iff_decode(*fx_vortex_source, fx_vortex_dist, fx_vortex_angle)) {
         fx_vortex_release();
         return;
     }
-    // The picture is decoded into the distance map and its palette into the angle map, both
-    // overwritten below. A body that ends early leaves index 0 (the tunnel shows).
-    std::memset(fx_vortex_dist, 0, frame_pixels);
-    iff_decode(pic_vortex, fx_vortex_dist, fx_vortex_angle);
     pal_convert(fx_vortex_dist, fx_vortex_angle, fx_vortex_picture, frame_pixels);
     fx_vortex_flag(fx_vortex_dist);
     fx_vortex_make_maps();

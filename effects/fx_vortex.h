@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assets/asset.h"
+
 // Distance and angle maps, 512 x 512 bytes around the cell (255.5, 255.5); only cells within
 // a distance of 255 are written.
 extern uint8_t *fx_vortex_dist;
@@ -15,7 +17,9 @@ extern uint8_t *fx_vortex_texture;
 extern uint32_t *fx_vortex_picture;
 extern uint8_t fx_vortex_wave[256];  // texture column for each angle, rebuilt every frame
 extern uint32_t fx_vortex_ramp[256]; // black through red to almost white
-// Where the set-up takes its buffers from (malloc; tests put in one that fails).
+// The figure (pic_vortex) and where the set-up takes its buffers from (malloc): tests put in
+// their own.
+extern const asset_ref *fx_vortex_source;
 extern void *(*fx_vortex_alloc)(size_t bytes);
 
 void fx_vortex_init();

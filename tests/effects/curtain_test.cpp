@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/assets.h"
 #include "effects/frameanim.h"
 #include "effects/fx_curtain.h"
 
@@ -192,6 +193,19 @@ TEST(CurtainSetup, FailedAllocationGivesBlackFrames)
         }
         fx_curtain_free();
     }
+}
+
+TEST(CurtainSetup, PictureThatDoesNotDecodeGivesBlackFrames)
+{
+    static const uint8_t junk[16] = {'F', 'O', 'R', 'M', 0, 0, 0, 8, 'J', 'U', 'N', 'K'};
+    const asset_ref bad{junk, sizeof junk};
+    fx_curtain_source = &bad;
+    EXPECT_EQ(fx_curtain_init(), -1);
+    fx_curtain_source = &pic_curtain;
+    const uint32_t *out = fx_curtain_frame(30);
+    for (int i = 0; i < W * H; i++)
+        ASSERT_EQ(out[i], 0u) << i;
+    fx_curtain_free();
 }
 
 TEST(CurtainSetup, BuiltInPictureFillsTheLowerRows)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "assets/assets.h"
 #include "effects/fx_vortex.h"
 
 namespace {
@@ -247,6 +248,19 @@ TEST(VortexSetup, FailedAllocationGivesBlackFrames)
         }
         fx_vortex_free();
     }
+}
+
+TEST(VortexSetup, FigureThatDoesNotDecodeGivesBlackFrames)
+{
+    static const uint8_t junk[16] = {'F', 'O', 'R', 'M', 0, 0, 0, 8, 'J', 'U', 'N', 'K'};
+    const asset_ref bad{junk, sizeof junk};
+    fx_vortex_source = &bad;
+    fx_vortex_init();
+    fx_vortex_source = &pic_vortex;
+    const uint32_t *out = fx_vortex_frame(10);
+    for (int i = 0; i < W * H; i++)
+        ASSERT_EQ(out[i], 0u) << i;
+    fx_vortex_free();
 }
 
 } // namespace
