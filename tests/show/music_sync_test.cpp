@@ -1,17 +1,30 @@
-// The fire ring grows with the music: over the fire's parts the count rises by 10 on the rows
-// where the module's fire event plays, from the reset at the fire's start to its full size.
+// The effects that follow the music's events, through one run of the whole show (an effect
+// runs once per process): the fire ring grows on the rows where the module's fire event plays,
+// and the sprite's zoom window snaps close on the beats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "effects/fx_fire.h"
+#include "effects/fx_sprite.h"
 #include "tools/showharness/show_harness.h"
 
-TEST(FireGrowth, RingGainsAPointAtEachFireEventOfTheMusic)
+TEST(MusicSync, FireRingGrowsAndSpriteZoomSnapsOnTheEvents)
 {
+    // The sprite runs alone in the part ending at 1499 and is drawn until 1531.
+    int32_t snaps = 0, widest = 0, sprite_frames = 0, last_zoom = -1;
     // The fire runs in the parts ending at 1531, 1699 and 1731; the one before ends at 1499
     // but may still show a frame at 1500, with the count grown since the music began.
     int32_t first = -1, last = -1, previous = -1, rises = 0;
     bool rises_on_event_rows = true, steps_of_ten = true;
     show_run([&](const show_frame &f) {
+        if (f.position > 1431 && f.position <= 1531) {
+            sprite_frames++;
+            if (fx_sprite_zoom < last_zoom)
+                snaps++;
+            widest = std::max(widest, fx_sprite_zoom);
+            last_zoom = fx_sprite_zoom;
+        }
         if (f.position <= 1499 || f.position > 1731)
             return;
         int32_t count = fx_fire_count.load();
@@ -34,4 +47,10 @@ TEST(FireGrowth, RingGainsAPointAtEachFireEventOfTheMusic)
     EXPECT_TRUE(steps_of_ten);
     EXPECT_TRUE(rises_on_event_rows);
     std::printf("fire count %d at the start of the fire, %d at its end, %d rises\n", first, last, rises);
+    // A beat at least every two bars, and the window widening in between.
+    EXPECT_GE(snaps, sprite_frames / 128);
+    EXPECT_GT(snaps, 3);
+    EXPECT_GT(widest, 5);
+    std::printf("sprite: %d frames, the window snapped close %d times, widest zoom %d\n", sprite_frames,
+                snaps, widest);
 }
