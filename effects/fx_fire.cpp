@@ -113,8 +113,8 @@ void fx_fire_spline(const float *points, uint8_t *canvas)
     }
     // Twenty samples: twenty times the stored step is just above 1.
     for (double s = 0; s <= 1; s += step) {
-        double x = ((c3[0] * s + c2[0]) * s + c1[0]) * s + c0[0];
-        double y = ((c3[1] * s + c2[1]) * s + c1[1]) * s + c0[1];
+        double x = c3[0] * s * s * s + c2[0] * s * s + c1[0] * s + c0[0];
+        double y = c3[1] * s * s * s + c2[1] * s * s + c1[1] * s + c0[1];
         fx_fire_blob((int32_t)x, (int32_t)y, 1, canvas);
     }
 }
