@@ -263,6 +263,24 @@ TEST_F(BallsTest, FlagPicksTheSecondCellsAndOverlay)
     }
 }
 
+TEST_F(BallsTest, NearerBallsCoverFartherOnesAndTheirShadows)
+{
+    pattern();
+    std::memset(fx_balls_pic8, 0, 320 * 240);
+    // Ball 1 (odd, cell 1) in front of ball 0 (cell 0), both centred on column 160, row 120;
+    // ball 2 rests on the floor in front of both, so its shadow lies under its own disc.
+    place(0, 0, 0, 200, 0, 0, 0);
+    place(1, 0, 0, 100, 0, 0, 0);
+    place(2, 100, 70, 100, 0, 0, 0);
+    uint32_t *out = fx_balls_frame(fx_balls_steps_done + 1, 0);
+    EXPECT_EQ(out[120 * 320 + 160] & 0xFF, 51u + 25) << "the nearer ball on top";
+    EXPECT_EQ(out[120 * 320 + 160 + 18] >> 16, 1u) << "a ball pixel, not the farther one's shadow";
+    // Row 185: ball 2's disc (centre row 168, radius 21) spans columns 218 to 242 there, its
+    // shadow (centre row 190, half-height 7) columns 216 to 244.
+    EXPECT_EQ(out[185 * 320 + 230] >> 16, 1u) << "the disc covers its shadow";
+    EXPECT_EQ(out[185 * 320 + 244], 0x404040u) << "the shadow halves the floor beside it";
+}
+
 TEST_F(BallsTest, StepsFollowTheCountNotTheCalls)
 {
     place(0, 0, 0, 150, 0.5, 0, 0);
