@@ -1,4 +1,4 @@
-// Stand-in: the fire's blob stamp and heat palette.
+// The fire's blob stamp and heat palette.
 #include <algorithm>
 #include <cmath>
 
