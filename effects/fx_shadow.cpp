@@ -173,7 +173,7 @@ static void fx_shadow_cull(scene *s)
 
 // The light's view: the casters' silhouettes into the shadow texture as index 128, and each
 // receiver's mapping taken from where the light sees its vertices.
-static void fx_shadow_texture_pass()
+void fx_shadow_texture_pass()
 {
     std::memset(fx_shadow_texture, 0, fx_shadow_tex_bytes);
     poly_target = fx_shadow_texture;
@@ -197,7 +197,7 @@ static void fx_shadow_texture_pass()
 
 // Every object the light sees, flattened onto the wall in colour 1. The list still holds
 // the silhouette pass's faces, which now draw from the wall positions too.
-static void fx_shadow_wall_pass()
+void fx_shadow_wall_pass()
 {
     poly_set_screen(frame_width, frame_height, 8);
     poly_target = fx_shadow_wall;
@@ -217,7 +217,7 @@ static void fx_shadow_wall_pass()
 
 // The camera's view: receivers textured by the shadow map plus Gouraud light (1..127 lit,
 // 129..255 shadowed), everything else Gouraud.
-static void fx_shadow_main_pass()
+void fx_shadow_main_pass()
 {
     poly_target = fx_shadow_render;
     light_set_range(1, 127);

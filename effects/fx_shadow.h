@@ -32,5 +32,10 @@ inline bool fx_shadow_is_receiver(const object3d *o)
 }
 // The frame's first steps: the light's position and every object's motion at time t.
 void fx_shadow_place(double t);
+// The three passes, in the frame's order: silhouettes into the shadow texture (and the
+// receivers' mapping), the wall shadow into fx_shadow_wall, the view into fx_shadow_render.
+void fx_shadow_texture_pass();
+void fx_shadow_wall_pass();
+void fx_shadow_main_pass();
 // The last step but one: the render over the background, darkened where the wall is shadowed.
 void fx_shadow_compose(uint32_t *frame);
