@@ -80,18 +80,20 @@ ag_bytes ag_mesh_shadow_receiver()
     return t3dsw_file_with(&view, 1, nullptr, 0, 100, before, after);
 }
 
-// "piikkipall": 10 rings of 20 and two poles (202 vertices, 400 faces), every other vertex
-// of the rings pushed out along its ray from the centre into a spike. A positive factor per
+// "piikkipall": 10 rings of 20 and two poles (202 vertices, 400 faces), 50 of the ring
+// vertices pushed out along their rays from the centre into spikes. A positive factor per
 // vertex keeps the sign of every face's triple product, so the winding stays outward.
 ag_bytes ag_mesh_shadow_caster()
 {
-    ag_mesh m = ag_shape_sphere("piikkipall", 10, 20, 230, true, 1.0f, true);
+    ag_mesh m = ag_shape_sphere("piikkipall", 10, 20, 200, true, 1.0f, true);
     for (size_t i = 0; i < 3 * 200; i += 3) {
         size_t k = i / 3;
         int ring = (int)(k / 20), seg = (int)(k % 20);
-        if ((ring + seg) % 2)
+        // Every other vertex of every other ring, the rings staggered by one segment: each
+        // spike stands alone among unmoved vertices, a cone rather than a ridge.
+        if (ring % 2 == 1 && (seg + ring / 2) % 2 == 0)
             for (int c = 0; c < 3; c++)
-                m.v[i + c] *= 1.75f;
+                m.v[i + c] *= 2.0f;
     }
     return ag_mesh_file({m});
 }
