@@ -1,4 +1,4 @@
-// Stand-in: the shadow scene's palette ramp.
+// The shadow scene's palette: a lit shading ramp in entries 1 to 127; the pixels only show it.
 #include <algorithm>
 #include <cmath>
 
