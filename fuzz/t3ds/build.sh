@@ -10,7 +10,6 @@ flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=fuzzer,address,u
        -fno-sanitize-recover=undefined)
 engine=(engine3d/*.cpp engine3d/raster/*.cpp picture/iff_*.cpp fuzz/t3ds/fuzz_file.cpp)
 for target in t3ds mesh_stream mesh_multi camera tex; do
-  clang++ "${flags[@]}" "fuzz/t3ds/fuzz_${target}.cpp" "${engine[@]}" -o "$out/fuzz_${target}" &
+  clang++ "${flags[@]}" "fuzz/t3ds/fuzz_${target}.cpp" "${engine[@]}" -o "$out/fuzz_${target}"
 done
-wait
 clang++ -std=c++20 -O1 -I. fuzz/t3ds/make_seeds.cpp tools/t3dswriter/*.cpp -o "$out/make_seeds"
