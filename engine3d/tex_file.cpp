@@ -5,19 +5,6 @@
 #include "engine3d/mesh_file.h"
 #include "picture/iff.h"
 
-// Nearest-neighbour sampling into 256 x 256 texels: a dimension of 256 or more gives its
-// first 256 rows or columns, a smaller one is stretched by repeating them.
-static void tex_sample(texture *tex, const uint8_t *pixels, int32_t width, int32_t height)
-{
-    int32_t hs = height < tex_size ? height : tex_size;
-    int32_t ws = width < tex_size ? width : tex_size;
-    for (int32_t y = 0; y < tex_size; y++) {
-        const uint8_t *row = pixels + (size_t)((y * hs) >> 8) * width;
-        for (int32_t x = 0; x < tex_size; x++)
-            tex[y * tex_size + x] = row[(x * ws) >> 8];
-    }
-}
-
 // Pixels of the picture file, one byte each, or null. The file is read once and its bytes
 // decoded twice, once for the size and once into a buffer of that size, so a file that
 // changes between the two cannot make the second decode outgrow the buffer.
@@ -29,18 +16,17 @@ static uint8_t *tex_decode_file(const char *path, uint8_t *palette)
         return nullptr;
     const asset_ref file = {bytes, size};
     uint8_t *pixels = nullptr;
-    if (iff_decode(file, nullptr, nullptr)) {
-        int32_t width = iff_width, height = iff_height;
-        // Mended: a picture without pixels would leave nothing to sample, and a bit-plane body
-        // of more than 8 planes is larger than one byte a pixel; the buffer holds the larger.
-        uint64_t count = width > 0 && height > 0 ? (uint64_t)width * (uint64_t)height : 0;
+    if (iff_decode(file, nullptr, nullptr) && tex_picture_fits(size)) {
+        // A bit-plane body of more than 8 planes is larger than one byte a pixel; the buffer
+        // holds the larger.
+        uint64_t count = (uint64_t)iff_width * (uint64_t)iff_height;
         uint64_t body = iff_body_size();
-        uint8_t *buf = count && body ? (uint8_t *)std::malloc(body > count ? body : count) : nullptr;
+        uint8_t *buf = (uint8_t *)std::calloc(body > count ? body : count, 1);
         if (buf && iff_decode(file, buf, palette)) {
             if (iff_is_pbm) {
                 pixels = buf;
                 buf = nullptr;
-            } else if ((pixels = (uint8_t *)std::malloc(count)) != nullptr) {
+            } else if ((pixels = (uint8_t *)std::calloc(count, 1)) != nullptr) {
                 iff_planar_to_chunky(buf, pixels);
             }
         }
@@ -52,12 +38,12 @@ static uint8_t *tex_decode_file(const char *path, uint8_t *palette)
 
 texture *tex_from_iff_file(const char *path, uint8_t *palette)
 {
-    texture *tex = tex_alloc(8);
-    if (!tex)
-        return nullptr;
     uint8_t *pixels = tex_decode_file(path, palette);
-    if (!pixels) {
-        tex_free(tex);
+    if (!pixels)
+        return nullptr;
+    texture *tex = tex_alloc(8);
+    if (!tex) {
+        std::free(pixels);
         return nullptr;
     }
     // The spare texels stay 0.

@@ -53,25 +53,31 @@ static uint8_t *tex_decode_pixels(const asset_ref &picture, uint8_t *palette)
     return chunky;
 }
 
-// Nearest-neighbour sampling: a dimension of 256 or more gives its first 256 rows or columns,
-// a smaller one is stretched to 256. A picture without pixels (width or height below 1) is
-// refused: there would be nothing to sample.
-texture *tex_from_iff(const asset_ref &picture, uint8_t *palette)
+// ByteRun1 writes at most 128 bytes for every two bytes it reads, and a bit-plane body holds
+// at least one byte for every 16 pixels (a row of 15 pixels keeps one byte a plane); a body of
+// no bytes (fewer than 8 columns, or no planes) decodes to black pixels.
+constexpr uint64_t tex_unpack_ratio = 64;
+constexpr uint64_t tex_pixels_per_body_byte = 16;
+
+// A picture the texture loaders take: pixels to sample, a body and pixels its data can hold,
+// and at most tex_picture_max_pixels of either. Checked on the header alone, before anything
+// is allocated, so a few bytes that claim a huge picture cost nothing.
+int32_t tex_picture_fits(uint64_t data_size)
 {
-    texture *tex = tex_alloc(8);
-    if (!tex)
-        return nullptr;
-    if (!iff_decode(picture, nullptr, nullptr) || iff_width < 1 || iff_height < 1) {
-        tex_free(tex);
-        return nullptr;
-    }
-    int32_t width = iff_width, height = iff_height;
-    uint8_t *pixels = tex_decode_pixels(picture, palette);
-    if (!pixels) {
-        tex_free(tex);
-        return nullptr;
-    }
-    memset(tex, 0, tex_texels);
+    if (iff_width < 1 || iff_height < 1)
+        return 0;
+    uint64_t pixels = (uint64_t)iff_width * (uint64_t)iff_height;
+    uint64_t body = iff_body_size();
+    uint64_t most = tex_unpack_ratio * data_size;
+    if (pixels > tex_picture_max_pixels || body > tex_picture_max_pixels)
+        return 0;
+    return body <= most && pixels <= tex_pixels_per_body_byte * most;
+}
+
+// Nearest-neighbour sampling into 256 x 256 texels: a dimension of 256 or more gives its first
+// 256 rows or columns, a smaller one is stretched by repeating them.
+void tex_sample(texture *tex, const uint8_t *pixels, int32_t width, int32_t height)
+{
     int32_t hs = height < tex_size ? height : tex_size;
     int32_t ws = width < tex_size ? width : tex_size;
     for (int32_t y = 0; y < tex_size; y++) {
@@ -79,6 +85,24 @@ texture *tex_from_iff(const asset_ref &picture, uint8_t *palette)
         for (int32_t x = 0; x < tex_size; x++)
             tex[y * tex_size + x] = row[(x * ws) >> 8];
     }
+}
+
+texture *tex_from_iff(const asset_ref &picture, uint8_t *palette)
+{
+    if (!iff_decode(picture, nullptr, nullptr) || !tex_picture_fits(picture.size))
+        return nullptr;
+    int32_t width = iff_width, height = iff_height;
+    texture *tex = tex_alloc(8);
+    if (!tex)
+        return nullptr;
+    uint8_t *pixels = tex_decode_pixels(picture, palette);
+    if (!pixels) {
+        tex_free(tex);
+        return nullptr;
+    }
+    // The spare texels stay 0.
+    memset(tex, 0, tex_texels);
+    tex_sample(tex, pixels, width, height);
     free(pixels);
     return tex;
 }

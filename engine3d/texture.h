@@ -23,6 +23,17 @@ void tex_free(texture *tex);
 // failure with nothing kept allocated.
 texture *tex_from_iff(const asset_ref &picture, uint8_t *palette);
 
+// The largest picture, and body, that the texture loaders decode (4,096 x 4,096 one byte a
+// pixel); the texture samples at most 256 x 256 of it.
+constexpr uint64_t tex_picture_max_pixels = 4096 * 4096;
+// Whether the picture whose header the decoder read last can be decoded from data_size bytes
+// of picture data and sampled: width and height of at least 1, a body and pixels that the
+// data can hold once unpacked, neither above tex_picture_max_pixels.
+int32_t tex_picture_fits(uint64_t data_size);
+// Nearest-neighbour sampling of width x height pixels, one byte each, into the 256 x 256 main
+// texels.
+void tex_sample(texture *tex, const uint8_t *pixels, int32_t width, int32_t height);
+
 // Rounds *n up to a power of two from 2 to 128 and gives its base-2 logarithm.
 void shade_pow2(int32_t *n, int32_t *log2);
 // Palette of colour groups times light levels: entry s x N + c = colour group s at light c.

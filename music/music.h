@@ -27,8 +27,9 @@ void music_timer_start(int32_t hz, music_timer_callback callback);
 void music_timer_stop();
 void music_timer_signal(int signal_number);
 
-// Devices of the menu: 0 none, 1 /dev/dsp 8-bit mono, 2 /dev/dsp 16-bit stereo.
-extern int32_t music_device;
+// Devices of the menu: 0 none, 1 /dev/dsp 8-bit mono, 2 /dev/dsp 16-bit stereo. The SIGCHLD
+// handler sets it to 0 when the sound process has ended, so the timer drives the player.
+extern std::atomic<int32_t> music_device;
 extern std::atomic<uint32_t> music_tick_count;
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
@@ -37,10 +38,16 @@ constexpr uint32_t music_pipe_end = 0xFFFF;          // the length word that end
 extern uint8_t music_pipe_buffer[music_pipe_buffer_size];
 
 // The sound process and its pipe, set by music_start with a device; -1 when there are none.
+// The pid goes back to -1 once the process is reaped (by the SIGCHLD handler when it ended on
+// its own, or by music_stop).
 extern int32_t music_pipe_fd;
-extern int32_t music_sound_pid;
-// How the sound process ended, as waitpid reports it; set by music_stop.
-extern int32_t music_sound_status;
+extern std::atomic<int32_t> music_sound_pid;
+// How the sound process ended, as waitpid reports it.
+extern std::atomic<int32_t> music_sound_status;
+// How long music_stop waits for the sound process to end after the end message, and again
+// after it has killed a process that had not; a device that takes no more bytes holds the
+// process in its write.
+constexpr int32_t music_stop_wait_ms = 200;
 
 // Device-ready samples in one player tick at the current tempo: n for device 1, 4n for 2.
 uint32_t music_tick_bytes(int32_t device);

@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,8 @@
 
 uint8_t music_pipe_buffer[music_pipe_buffer_size];
 int32_t music_pipe_fd = -1;
-int32_t music_sound_pid = -1;
-int32_t music_sound_status = 0;
+std::atomic<int32_t> music_sound_pid{-1};
+std::atomic<int32_t> music_sound_status{0};
 
 static struct sigaction music_saved_child_action;
 static struct sigaction music_saved_pipe_action;
@@ -77,13 +79,35 @@ uint32_t music_play_tick(uint8_t *out, int32_t device)
     return length;
 }
 
-// The SIGCHLD handler: answers one request of the sound process with one message.
+// Reaps the sound process if it has ended; true when it has (or is no child of ours any more).
+static bool music_sound_reaped(pid_t pid)
+{
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+        music_sound_status = status;
+        return true;
+    }
+    return done < 0 && errno == ECHILD;
+}
+
+// The SIGCHLD handler: answers one request of the sound process with one message. A sound
+// process that has ended (killed, or dead on a device error) asks for nothing more: it is
+// reaped, and with music_device 0 the tick timer drives the player from then on, so the song
+// plays on in silence. Only the device, pid and status words change.
 void music_feed_child(int)
 {
     int saved_errno = errno;
-    uint32_t length = music_play_tick(music_pipe_buffer, music_device);
-    music_write_all(music_pipe_fd, &length, 4);
-    music_write_all(music_pipe_fd, music_pipe_buffer, length);
+    int32_t device = music_device;
+    pid_t pid = music_sound_pid;
+    if (device != 0 && pid > 0 && music_sound_reaped(pid)) {
+        music_sound_pid = -1;
+        music_device = 0;
+    } else if (device != 0) {
+        uint32_t length = music_play_tick(music_pipe_buffer, device);
+        music_write_all(music_pipe_fd, &length, 4);
+        music_write_all(music_pipe_fd, music_pipe_buffer, length);
+    }
     errno = saved_errno;
 }
 
@@ -140,19 +164,26 @@ static void music_sound_start()
     }
     // Set before the fork: the first request can come before fork returns in the demo.
     music_pipe_fd = fds[1];
+    // SIGCHLD waits until the pid is known, so the handler can tell a sound process that ended
+    // at once from a request.
+    sigset_t child, saved_mask;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, &saved_mask);
     pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        music_sound_abandon();
-        return;
-    }
     if (pid == 0) {
+        sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
         close(fds[1]);
         music_sound_process(fds[0]);
     }
-    music_sound_pid = pid;
+    if (pid > 0)
+        music_sound_pid = pid;
+    sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
     close(fds[0]);
+    if (pid < 0) {
+        close(fds[1]);
+        music_sound_abandon();
+    }
 }
 
 void music_start(int32_t hz)
@@ -163,29 +194,60 @@ void music_start(int32_t hz)
     music_timer_start(hz, music_timer_tick);
 }
 
+static int64_t music_now_ms()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits at most ms milliseconds for the sound process to end and reaps it; true once it is.
+static bool music_reap_within(pid_t pid, int32_t ms)
+{
+    int64_t deadline = music_now_ms() + ms;
+    for (;;) {
+        if (music_sound_reaped(pid))
+            return true;
+        if (music_now_ms() >= deadline)
+            return false;
+        timespec step = {0, 2000000};
+        nanosleep(&step, nullptr);
+    }
+}
+
+// The sound process reads the end message and ends, unless the device holds it in a write
+// that does not return: then it is killed after a short wait. A process that even SIGKILL
+// cannot end at once (stuck inside the device's driver) is left to init, which reaps it when
+// it ends; the demo does not wait for it any longer.
+static void music_sound_end()
+{
+    pid_t pid = music_sound_pid;
+    if (pid > 0 && !music_reap_within(pid, music_stop_wait_ms)) {
+        kill(pid, SIGKILL);
+        music_reap_within(pid, music_stop_wait_ms);
+    }
+    music_sound_pid = -1;
+}
+
 // The SIGCHLD action goes back before the end message, so neither a late request nor the
-// ending sound process can run the feed into a pipe without reader. The sound process is then
-// reaped, so none is left behind as a zombie, and the pipe closed.
+// ending sound process can run the feed into a pipe without reader. The end message is written
+// without blocking: a full pipe (a sound process stuck at its device) gets none, and is killed.
+// A sound process that ended during the show was reaped then and has music_device 0; its
+// driver and pipe are closed here all the same.
 void music_stop()
 {
-    if (music_device == 0) {
+    if (music_pipe_fd < 0) {
         music_timer_stop();
         return;
     }
     sigaction(SIGCHLD, &music_saved_child_action, nullptr);
+    fcntl(music_pipe_fd, F_SETFL, fcntl(music_pipe_fd, F_GETFL) | O_NONBLOCK);
     music_write_all(music_pipe_fd, &music_pipe_end, 4);
     music_timer_stop();
     sd_ops.stop();
     sd_ops.close();
-    if (music_sound_pid > 0) {
-        int status = 0;
-        while (waitpid(music_sound_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        music_sound_status = status;
-        music_sound_pid = -1;
-    }
-    if (music_pipe_fd >= 0)
-        close(music_pipe_fd);
+    music_sound_end();
+    close(music_pipe_fd);
     music_pipe_fd = -1;
     sigaction(SIGPIPE, &music_saved_pipe_action, nullptr);
 }

@@ -7,7 +7,7 @@
 #include "music/pt.h"
 #include "sound/sd.h"
 
-int32_t music_device = 0;
+std::atomic<int32_t> music_device{0};
 
 static constexpr int music_line_size = 100;
 

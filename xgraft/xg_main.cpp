@@ -29,7 +29,7 @@ int main()
     if (n != sag_input_size || xg_checksum(loadbuf, n) != sag_input_sum)
         xg_die("vorta is not the build that this xgraft was made for");
 
-    int fd = open("Xvorta", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = xg_create("Xvorta");
     if (fd < 0)
         xg_die("cannot create Xvorta");
     if (!xg_walk(sag, sag_size, n, fd))

@@ -1,6 +1,7 @@
 // The record walk of the build patcher, the input load and the input fingerprint.
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "xgraft/xg_patch.h"
@@ -16,10 +17,19 @@ uint64_t xg_checksum(const uint8_t *p, int32_t n)
     return h;
 }
 
+// Opened without waiting (a FIFO would wait for a writer for ever) and refused at once unless
+// it is a regular file; reads then block as usual.
 int32_t xg_load(const char *name)
 {
-    int fd = open(name, O_RDONLY);
-    if (fd < 0) {
+    int fd = open(name, O_RDONLY | O_NONBLOCK);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (fd >= 0)
+            close(fd);
         xg_error = "cannot open the input";
         return -1;
     }
@@ -39,6 +49,21 @@ int32_t xg_load(const char *name)
     }
     close(fd);
     return n;
+}
+
+// A symbolic link is refused, never written through. An old file of the name is removed and
+// the output made anew, so nothing that shares the old file (a hard link) is changed either;
+// O_EXCL refuses whatever takes the name between the two steps.
+int xg_create(const char *name)
+{
+    struct stat st;
+    if (lstat(name, &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return -1;
+        if (S_ISREG(st.st_mode))
+            unlink(name);
+    }
+    return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
 }
 
 static int32_t xg_field(const uint8_t *p)

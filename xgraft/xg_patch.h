@@ -21,8 +21,13 @@ extern const char *xg_error;
 // FNV-1a over n bytes: the fingerprint of the input that a table fits.
 uint64_t xg_checksum(const uint8_t *p, int32_t n);
 
-// Reads at most xg_loadbuf_size bytes of the file into loadbuf; the count, or -1 on failure.
+// Reads at most xg_loadbuf_size bytes of the file into loadbuf; the count, or -1 on failure
+// (also when the file is not a regular file).
 int32_t xg_load(const char *name);
+
+// Creates the output file anew for writing; -1 when it cannot be made or the name is a
+// symbolic link.
+int xg_create(const char *name);
 
 // Replays the records of table against the first n bytes of loadbuf, one write(2) to fd each.
 // Returns 1 when the walk ended cleanly, 0 on the first bad record or short write.

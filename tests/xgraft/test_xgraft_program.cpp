@@ -1,6 +1,7 @@
 // xgraft as a program: the fixture builds in scratch folders, and the real one on our vorta.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,65 @@ TEST_F(XgraftRun, OutputThatCannotBeCreatedFails)
     xt_write_file(dir + "/vorta", xt_fixture_input);
     ASSERT_EQ(mkdir((dir + "/Xvorta").c_str(), 0755), 0);
     EXPECT_NE(run(XT_XGRAFT_GOOD).status, 0);
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+// Standard error too, through the shell.
+xt_result run_with_errors(const std::string &dir, const std::string &bin)
+{
+    return xt_run({"/bin/sh", "-c", std::string(XT_XGRAFT_GOOD) + " 2>&1"}, dir, "", "", bin);
+}
+
+// A symbolic link named Xvorta is refused with the line of an output that cannot be created,
+// and neither the link nor its target changes.
+TEST_F(XgraftRun, RefusesToWriteThroughALink)
+{
+    std::string elsewhere = xt_tempdir();
+    std::string target = elsewhere + "/precious";
+    xt_write_file(target, "keep me", 0600);
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    ASSERT_EQ(symlink(target.c_str(), (dir + "/Xvorta").c_str()), 0);
+    xt_result r = run_with_errors(dir, bin);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "xgraft: cannot create Xvorta\n");
+    EXPECT_EQ(xt_read_file(target), "keep me");
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(lstat((dir + "/Xvorta").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(exists("chmod-ran"));
+
+    // The same line as for any other output that cannot be made.
+    ASSERT_EQ(unlink((dir + "/Xvorta").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/Xvorta").c_str(), 0755), 0);
+    EXPECT_EQ(run_with_errors(dir, bin).out, "xgraft: cannot create Xvorta\n");
+    xt_rmdir(elsewhere);
+}
+
+// An old Xvorta that shares its file with another name is replaced, not overwritten in place.
+TEST_F(XgraftRun, ReplacesAHardLinkedOutputWithoutChangingTheOtherName)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    xt_write_file(dir + "/other", "other name");
+    ASSERT_EQ(link((dir + "/other").c_str(), (dir + "/Xvorta").c_str()), 0);
+    EXPECT_EQ(run(XT_XGRAFT_GOOD).status, 0);
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "HEAD456789abTAIL");
+    EXPECT_EQ(xt_read_file(dir + "/other"), "other name");
+}
+
+// A FIFO named vorta is refused at once, with the line of an input that cannot be opened;
+// nothing is written.
+TEST_F(XgraftRun, RefusesAFifoAtOnce)
+{
+    ASSERT_EQ(mkfifo((dir + "/vorta").c_str(), 0644), 0);
+    auto start = std::chrono::steady_clock::now();
+    xt_result r = run_with_errors(dir, bin);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "xgraft: cannot open the input\n");
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_FALSE(exists("Xvorta"));
     EXPECT_FALSE(exists("chmod-ran"));
 }
 

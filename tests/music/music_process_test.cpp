@@ -152,7 +152,7 @@ TEST_P(SoundMenu, SelectsByTheFirstCharacter)
     }
     EXPECT_EQ(menu_output, "Select your sound device:\n0 - None\n1 - /dev/dsp 8-bit\n"
                            "2 - /dev/dsp 16-bit\n");
-    EXPECT_EQ(music_device, c.device < 0 ? 7 : c.device);
+    EXPECT_EQ(music_device.load(), c.device < 0 ? 7 : c.device);
     EXPECT_EQ(after, std::strchr(c.input, '\n') ? "\x1b" : "");
     if (c.result) {
         EXPECT_EQ(music_sync_count, 0);
@@ -183,7 +183,7 @@ TEST_F(SoundProcess, MenuFailsWhenTheDeviceIsMissing)
 {
     setenv(sd_fake_missing_var, "1", 1);
     EXPECT_EQ(select("2\n"), 0);
-    EXPECT_EQ(music_device, 2);
+    EXPECT_EQ(music_device.load(), 2);
     EXPECT_STREQ(sd_error_text, "sd_dsp16_init: Cannot find /dev/dspW!");
 }
 
@@ -274,6 +274,51 @@ TEST_F(SoundProcess, EarlyDeathOfTheSoundProcessRaisesNoSigpipe)
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// A sound process that dies mid-song is reaped by the SIGCHLD handler, and the music goes on as
+// with no device: each timer tick is one player tick (speed 6: 12 ticks, 2 rows). The stop then
+// closes the driver and the pipe and finds nothing left to reap.
+TEST_F(SoundProcess, DeadSoundProcessIsReapedAndTheTimerPlaysOn)
+{
+    ASSERT_EQ(select("1\n"), 1);
+    test_module m = tm_new(4, "M.K.", 1);
+    std::vector<uint8_t> bytes = tm_bytes(m);
+    ASSERT_EQ(music_load(asset_mut{bytes.data(), (uint32_t)bytes.size()}), 1);
+    music_start(70);
+    pid_t pid = music_sound_pid;
+    ASSERT_TRUE(wait_for_writes(3));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 5000 && music_device != 0; i++)
+        usleep(1000);
+    ASSERT_EQ(music_device.load(), 0);
+    EXPECT_EQ(music_sound_pid.load(), -1);
+    EXPECT_TRUE(WIFSIGNALED(music_sound_status));
+    errno = 0;
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    // The timer's own ticks held back, the callback drives the player tick by tick.
+    sigset_t alarm, saved;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigprocmask(SIG_BLOCK, &alarm, &saved);
+    int32_t before = music_get_position() % 100;
+    for (int i = 0; i < 12; i++)
+        music_timer_tick();
+    int32_t after = music_get_position() % 100;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    EXPECT_EQ((after - before + 64) % 64, 2);
+
+    size_t writes = device_writes();
+    music_stop();
+    EXPECT_EQ(device_writes(), writes);
+    std::vector<std::string> calls = device_calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "close"), calls.end());
+    EXPECT_EQ(music_pipe_fd, -1);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
 // When the pipe cannot be made the music goes on without sound: the SIGCHLD action is put back,
 // the device closed, nothing forked, and the timer drives the player.
 TEST_F(SoundProcess, NoPipeFallsBackToTheTimer)
@@ -297,8 +342,8 @@ TEST_F(SoundProcess, NoPipeFallsBackToTheTimer)
     EXPECT_EQ(fcntl(device_fd, F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
 
-    EXPECT_EQ(music_device, 0);
-    EXPECT_EQ(music_sound_pid, -1);
+    EXPECT_EQ(music_device.load(), 0);
+    EXPECT_EQ(music_sound_pid.load(), -1);
     struct sigaction now;
     sigaction(SIGCHLD, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);

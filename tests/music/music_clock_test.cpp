@@ -60,8 +60,16 @@ TEST(Clock, TimerDrivesThePlayerWithoutADevice)
     std::vector<uint8_t> bytes = tm_bytes(m);
     ASSERT_EQ(rec_load(bytes), 1);
     music_device = 0;
+    // SIGALRM is held back through the start, so no tick can be counted yet however long the
+    // test is paused: the count the start leaves must be exactly 0.
+    music_tick_count = 123456;
+    sigset_t alarm, saved;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigprocmask(SIG_BLOCK, &alarm, &saved);
     music_start(1000);
-    EXPECT_LT(music_get_ticks(), 30u);
+    EXPECT_EQ(music_get_ticks(), 0u);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
     bool ticked = wait_for_ticks(30);
     music_stop();
     ASSERT_TRUE(ticked);

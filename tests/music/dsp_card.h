@@ -1,0 +1,22 @@
+// A sound card played by the test: the read end of a FIFO that stands in for /dev/dsp (through
+// the dsp_fifo interposer), read at a card's pace or not at all.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct dsp_card {
+    std::string dir;
+    std::string path;       // the FIFO; MUSIC_DSP_FIFO names it while the card is open
+    int fd = -1;            // its read end, non-blocking
+    uint64_t played = 0;    // bytes read so far
+    int64_t start_ms = 0;
+};
+
+// Milliseconds of a monotonic clock.
+int64_t dsp_now_ms();
+// Makes the FIFO in a fresh folder, opens its read end and sets MUSIC_DSP_FIFO; false on failure.
+bool dsp_card_open(dsp_card &card);
+// Reads what a card taking bytes_per_second would have played since it was opened.
+void dsp_card_play(dsp_card &card, uint32_t bytes_per_second);
+// Closes the read end, removes the FIFO and its folder, unsets the variable.
+void dsp_card_close(dsp_card &card);
