@@ -29,7 +29,7 @@ uint32_t be32(const uint8_t *p)
     return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
-TEST(PictureAssets, SizeQueryReportsTheCatalogueSizeAnd8Planes)
+TEST(PictureAssets, SizeQueryReportsTheListedSizeAnd8Planes)
 {
     for (const picture_info &s : picture_table) {
         SCOPED_TRACE(s.name);
