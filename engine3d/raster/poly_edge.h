@@ -1,6 +1,7 @@
 // Rasteriser internals shared by the edge walkers, the span fillers and poly_draw.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "engine3d/raster/poly.h"
 
@@ -47,6 +48,39 @@ extern poly_filler poly_span_filler;
 void poly_edge_affine(raster_vertex a, raster_vertex b);
 void poly_edge_persp(raster_vertex a, raster_vertex b);
 
-int32_t poly_clamp_coord(int32_t c);
-int32_t poly_word(const raster_vertex &v, int32_t word);
+inline int32_t poly_clamp_coord(int32_t c)
+{
+    if (c > poly_coord_limit)
+        return poly_coord_limit;
+    if (c < -poly_coord_limit)
+        return -poly_coord_limit;
+    return c;
+}
+
+// Word k of a corner in the order x, y, u, v, env_u, env_v, intensity, depth.
+inline int32_t poly_word(const raster_vertex &v, int32_t word)
+{
+    int32_t w;
+    std::memcpy(&w, (const char *)&v + word * sizeof(int32_t), sizeof w);
+    return w;
+}
+static_assert(sizeof(raster_vertex) == 8 * sizeof(int32_t), "raster_vertex is eight packed words");
+
 int32_t poly_dtoi(double d);
+
+// n / d truncated toward zero, exactly as the integer division, for d > 0 and |n| < 2^50,
+// from a multiplication by rd = 1.0 / d. The product is off by less than one, so a single
+// step up or down on the remainder makes it exact.
+inline int64_t poly_div(int64_t n, int64_t d, double rd)
+{
+    int64_t q = (int64_t)((double)n * rd);
+    int64_t r = n - q * d;
+    if (n >= 0) {
+        q += r >= d;
+        q -= r < 0;
+    } else {
+        q -= r <= -d;
+        q += r > 0;
+    }
+    return q;
+}
