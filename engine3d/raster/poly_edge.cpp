@@ -87,21 +87,27 @@ void poly_edge_affine(raster_vertex a, raster_vertex b)
 {
     raster_vertex *top, *bottom;
     int32_t(*table)[poly_table_rows] = poly_edge_order(a, b, &top, &bottom);
+    poly_edge_affine_clamped(*top, *bottom, table);
+}
+
+void poly_edge_affine_clamped(const raster_vertex &top, const raster_vertex &bottom,
+                              int32_t (*table)[poly_table_rows])
+{
     switch (poly_slot_count) {
     case 1:
-        poly_edge_affine_slots<1>(*top, *bottom, table);
+        poly_edge_affine_slots<1>(top, bottom, table);
         break;
     case 2:
-        poly_edge_affine_slots<2>(*top, *bottom, table);
+        poly_edge_affine_slots<2>(top, bottom, table);
         break;
     case 3:
-        poly_edge_affine_slots<3>(*top, *bottom, table);
+        poly_edge_affine_slots<3>(top, bottom, table);
         break;
     case 4:
-        poly_edge_affine_slots<4>(*top, *bottom, table);
+        poly_edge_affine_slots<4>(top, bottom, table);
         break;
     default:
-        poly_edge_affine_slots<0>(*top, *bottom, table);
+        poly_edge_affine_slots<0>(top, bottom, table);
         break;
     }
 }

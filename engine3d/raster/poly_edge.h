@@ -47,6 +47,10 @@ extern poly_filler poly_span_filler;
 
 void poly_edge_affine(raster_vertex a, raster_vertex b);
 void poly_edge_persp(raster_vertex a, raster_vertex b);
+// poly_edge_affine for ends already clamped (poly_clamp_coord) and ordered: top has the
+// smaller y; table is poly_edge_left for an edge running upward, else poly_edge_right.
+void poly_edge_affine_clamped(const raster_vertex &top, const raster_vertex &bottom,
+                              int32_t (*table)[poly_table_rows]);
 
 inline int32_t poly_clamp_coord(int32_t c)
 {
