@@ -47,13 +47,12 @@ static void poly_edge_affine_slots(const raster_vertex &top, const raster_vertex
 
     const int slots = S ? S : poly_slot_count;
     const int32_t height = poly_height;
-    double rdy = 1.0 / dy;   // one reciprocal serves every slot's division by dy
     int64_t step[poly_max_slots];
     int32_t first[poly_max_slots], end[poly_max_slots];
     for (int c = 0; c < slots; c++) {
         first[c] = poly_word(top, poly_slots[c]);
         end[c] = poly_word(bottom, poly_slots[c]);
-        step[c] = poly_div(((int64_t)end[c] - first[c]) * 256, dy, rdy);   // vertex units << 8 per row
+        step[c] = (((int64_t)end[c] - first[c]) * 256) / dy;   // vertex units << 8 per row
         poly_step[c] = (int32_t)step[c];
     }
     if (by > height - 1) {
@@ -105,6 +104,9 @@ void poly_edge_affine_clamped(const raster_vertex &top, const raster_vertex &bot
         break;
     case 4:
         poly_edge_affine_slots<4>(top, bottom, table);
+        break;
+    case 5:
+        poly_edge_affine_slots<5>(top, bottom, table);
         break;
     default:
         poly_edge_affine_slots<0>(top, bottom, table);

@@ -71,20 +71,3 @@ inline int32_t poly_word(const raster_vertex &v, int32_t word)
 static_assert(sizeof(raster_vertex) == 8 * sizeof(int32_t), "raster_vertex is eight packed words");
 
 int32_t poly_dtoi(double d);
-
-// n / d truncated toward zero, exactly as the integer division, for d > 0 and |n| < 2^50,
-// from a multiplication by rd = 1.0 / d. The product is off by less than one, so a single
-// step up or down on the remainder makes it exact.
-inline int64_t poly_div(int64_t n, int64_t d, double rd)
-{
-    int64_t q = (int64_t)((double)n * rd);
-    int64_t r = n - q * d;
-    if (n >= 0) {
-        q += r >= d;
-        q -= r < 0;
-    } else {
-        q -= r <= -d;
-        q += r > 0;
-    }
-    return q;
-}

@@ -50,12 +50,7 @@ inline int32_t poly_mid_gradient(int c, int shift)
     int64_t width = ((int64_t)poly_edge_right[0][m] - poly_edge_left[0][m]) >> shift;
     if (width == 0)
         return 0;
-    int64_t n = (int64_t)poly_edge_left[c][m] - poly_edge_right[c][m];
-    if (width < 0) {
-        n = -n;
-        width = -width;
-    }
-    return (int32_t)poly_div(n, width, 1.0 / (double)width);
+    return (int32_t)(((int64_t)poly_edge_left[c][m] - poly_edge_right[c][m]) / width);
 }
 
 // Per-row gradient of slot c over a row of the given (non-zero) whole-pixel width.
