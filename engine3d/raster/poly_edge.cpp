@@ -47,31 +47,31 @@ static void poly_edge_affine_slots(const raster_vertex &top, const raster_vertex
 
     const int slots = S ? S : poly_slot_count;
     const int32_t height = poly_height;
-    int64_t step[poly_max_slots];
-    int32_t first[poly_max_slots], end[poly_max_slots];
+    // cur and st are formed one slot at a time as the divisions finish: a wide load of
+    // values just stored one by one would stall on the stores.
+    uint32_t cur[poly_max_slots], st[poly_max_slots];
+    int64_t step[poly_max_slots];   // vertex units << 8 per row
     for (int c = 0; c < slots; c++) {
-        first[c] = poly_word(top, poly_slots[c]);
-        end[c] = poly_word(bottom, poly_slots[c]);
-        step[c] = (((int64_t)end[c] - first[c]) * 256) / dy;   // vertex units << 8 per row
+        int32_t end = poly_word(bottom, poly_slots[c]);
+        step[c] = (((int64_t)end - poly_word(top, poly_slots[c])) * 256) / dy;
         poly_step[c] = (int32_t)step[c];
+        st[c] = (uint32_t)step[c];
+        cur[c] = (uint32_t)end << 8;
     }
     if (by > height - 1) {
         if (ty > height - 2)
             return;
         // Deliberately rebuilt from the top end at vertex precision, dropping 8 fraction bits.
-        for (int c = 0; c < slots; c++)
-            end[c] = (int32_t)(first[c] + (((height - 1 - ty) * step[c]) >> 8));
+        for (int c = 0; c < slots; c++) {
+            int32_t end = (int32_t)(poly_word(top, poly_slots[c]) + (((height - 1 - ty) * step[c]) >> 8));
+            cur[c] = (uint32_t)end << 8;
+        }
         by = height - 1;
     }
     if (ty < 0) {
         if (by <= 0)
             return;
         ty = 0;
-    }
-    uint32_t cur[poly_max_slots], st[poly_max_slots];
-    for (int c = 0; c < slots; c++) {
-        cur[c] = (uint32_t)end[c] << 8;
-        st[c] = (uint32_t)step[c];
     }
     for (int32_t r = by; r >= ty; r--)
         for (int c = 0; c < slots; c++) {
