@@ -47,8 +47,7 @@ static void poly_edge_affine_slots(const raster_vertex &top, const raster_vertex
 
     const int slots = S ? S : poly_slot_count;
     const int32_t height = poly_height;
-    // cur and st are formed one slot at a time as the divisions finish: a wide load of
-    // values just stored one by one would stall on the stores.
+    // Per slot: the running value from the bottom end and the step, as 32-bit words.
     uint32_t cur[poly_max_slots], st[poly_max_slots];
     int64_t step[poly_max_slots];   // vertex units << 8 per row
     for (int c = 0; c < slots; c++) {
