@@ -236,11 +236,22 @@ void fx_shadow_main_pass()
 
 void fx_shadow_compose(uint32_t *frame)
 {
-    pal_convert(fx_shadow_render, fx_palettes[0], frame, frame_pixels);
-    for (int p = 0; p < frame_pixels; p++)
-        if (!fx_shadow_render[p])
-            frame[p] = fx_shadow_wall[p] ? (fx_shadow_background[p] >> 1) & 0x7F7F7F7F
-                                         : fx_shadow_background[p];
+    // The palette's colours by index, converted as a picture would be; then one pass picks
+    // the rendered colour, the darkened wall or the background.
+    uint8_t indices[256];
+    for (int i = 0; i < 256; i++)
+        indices[i] = (uint8_t)i;
+    uint32_t colour[256];
+    pal_convert(indices, fx_palettes[0], colour, 256);
+    const uint8_t *render = fx_shadow_render, *wall = fx_shadow_wall;
+    const uint32_t *back = fx_shadow_background;
+    for (int p = 0; p < frame_pixels; p++) {
+        uint8_t r = render[p];
+        if (r)
+            frame[p] = colour[r];
+        else
+            frame[p] = wall[p] ? (back[p] >> 1) & 0x7F7F7F7F : back[p];
+    }
 }
 
 void fx_shadow_frame(uint32_t *frame, double t)

@@ -14,6 +14,23 @@ texture *(*fx_shatter_tex_alloc)(int32_t bits) = tex_alloc;
 constexpr double fx_shatter_pi = 3.14159265358979323846;
 constexpr int fx_shatter_mode_texture = 4;
 
+// Sines and cosines of the whole ring points 0 to 512, worked out once at set-up with the
+// very expressions the frame would use: sin(k pi / 16) for the lobes, cos and sin of
+// k pi / 256 for the pull-in targets.
+static double fx_shatter_lobe[fx_shatter_count + 1];
+static double fx_shatter_ring_cos[fx_shatter_count + 1];
+static double fx_shatter_ring_sin[fx_shatter_count + 1];
+
+static void fx_shatter_make_tables()
+{
+    for (int k = 0; k <= fx_shatter_count; k++) {
+        fx_shatter_lobe[k] = std::sin(k * fx_shatter_pi / 16);
+        double a = k * fx_shatter_pi / 256;
+        fx_shatter_ring_cos[k] = std::cos(a);
+        fx_shatter_ring_sin[k] = std::sin(a);
+    }
+}
+
 // Border point j: screen point and texel, whole units. Each edge of the screen takes 128
 // points, clockwise from the top-left corner; the last of each edge is the first of the next.
 static raster_vertex fx_shatter_border(int j)
@@ -39,6 +56,7 @@ static raster_vertex fx_shatter_border(int j)
 
 void fx_shatter_init()
 {
+    fx_shatter_make_tables();
     for (int j = 0; j < fx_shatter_count; j++) {
         raster_vertex *t = fx_shatter_triangles[j];
         t[0] = fx_shatter_border(j);
@@ -62,24 +80,24 @@ void fx_shatter_init()
 // The picture squeezed from 320 to 256 columns: columns 4, 9, 14, ... are left out.
 static void fx_shatter_refill(const uint32_t *picture)
 {
+    // Texel c reads column (320 c) >> 8: texels 4k to 4k + 3 are columns 5k to 5k + 3.
     uint32_t *tex = (uint32_t *)fx_shatter_texture;
     for (int r = 0; r < frame_height; r++)
-        for (int c = 0; c < 256; c++)
-            tex[r * 256 + c] = picture[r * frame_width + ((320 * c) >> 8)];
+        for (int k = 0; k < 64; k++)
+            std::memcpy(tex + r * 256 + 4 * k, picture + r * frame_width + 5 * k, 4 * sizeof *tex);
 }
 
 // Ring radius of point k: 110, with 16 lobes of up to 10 pixels weighted by g.
 static double fx_shatter_radius(int k, double g)
 {
-    return 110 + 10 * g * std::sin(k * fx_shatter_pi / 16);
+    return 110 + 10 * g * fx_shatter_lobe[k];
 }
 
 // Pull-in: from the stored point toward ring point k by the fraction time / 1024, worked in
 // 24.8 from the stored value and its whole pixels.
 static void fx_shatter_pull(raster_vertex *v, int k, double r, int32_t time)
 {
-    double a = k * fx_shatter_pi / 256;
-    double tx = 160 - r * std::cos(a), ty = 120 - r * std::sin(a);
+    double tx = 160 - r * fx_shatter_ring_cos[k], ty = 120 - r * fx_shatter_ring_sin[k];
     v->x = (int32_t)(v->x - 0.25 * time * ((v->x >> 8) - tx));
     v->y = (int32_t)(v->y - 0.25 * time * ((v->y >> 8) - ty));
 }
@@ -99,6 +117,11 @@ void fx_shatter_frame(uint32_t *frame, const uint32_t *picture, int32_t time)
     poly_target = frame;
     fx_shatter_refill(picture);
     double g = time <= 511 ? 0 : time <= 1023 ? (time - 511) / 512.0 : 1;
+    // The centre moves left ever faster until the sine reaches 1 (u = 1280), then steadily.
+    int32_t u = time - 1024, m = u / 10;
+    double c = 1;
+    if (time > 1023)
+        c = 1 - u * std::sin((m < 128 ? m : 128) * fx_shatter_pi / 256) / 1024;
     for (int j = 0; j < fx_shatter_count; j++) {
         std::memcpy(fx_shatter_work, fx_shatter_triangles[j], sizeof fx_shatter_work);
         double r0 = fx_shatter_radius(j, g), r1 = fx_shatter_radius(j + 1, g);
@@ -106,10 +129,7 @@ void fx_shatter_frame(uint32_t *frame, const uint32_t *picture, int32_t time)
             fx_shatter_pull(&fx_shatter_work[0], j, r0, time);
             fx_shatter_pull(&fx_shatter_work[1], j + 1, r1, time);
         } else {
-            int32_t u = time - 1024, m = u / 10;
             double phi = j - 0.1 * u;
-            // The centre moves left ever faster until the sine reaches 1 (u = 1280), then steadily.
-            double c = 1 - u * std::sin((m < 128 ? m : 128) * fx_shatter_pi / 256) / 1024;
             fx_shatter_ring(&fx_shatter_work[0], phi, r0, 160 * c);
             fx_shatter_ring(&fx_shatter_work[1], phi + 1, r1, 160 * c);
             fx_shatter_work[2].x = (int32_t)(160 * c * 256);

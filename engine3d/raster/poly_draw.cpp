@@ -29,6 +29,27 @@ static bool poly_depths_usable(int32_t n, const raster_vertex *v)
     return true;
 }
 
+constexpr int32_t poly_fast_corners = 8;
+
+// The affine walk of every edge as poly_edge_affine makes it, with each corner clamped once
+// rather than once per edge it ends.
+static void poly_walk_affine(int32_t n, const raster_vertex *v)
+{
+    raster_vertex c[poly_fast_corners];
+    for (int32_t i = 0; i < n; i++) {
+        c[i] = v[i];
+        c[i].x = poly_clamp_coord(v[i].x);
+        c[i].y = poly_clamp_coord(v[i].y);
+    }
+    for (int32_t i = 0; i < n; i++) {
+        const raster_vertex &a = c[i], &b = c[i + 1 < n ? i + 1 : 0];
+        if (a.y > b.y)
+            poly_edge_affine_clamped(b, a, poly_edge_left);
+        else
+            poly_edge_affine_clamped(a, b, poly_edge_right);
+    }
+}
+
 void poly_draw(int32_t n, const raster_vertex *v)
 {
     int32_t xmin = poly_clamp_coord(v[0].x), xmax = xmin;
@@ -51,8 +72,12 @@ void poly_draw(int32_t n, const raster_vertex *v)
     if (!poly_depths_usable(n, v))
         return;
 
-    for (int32_t i = 0; i + 1 < n; i++)
-        poly_edge_walker(v[i], v[i + 1]);
-    poly_edge_walker(v[n - 1], v[0]);
+    if (poly_edge_walker == poly_edge_affine && n <= poly_fast_corners) {
+        poly_walk_affine(n, v);
+    } else {
+        for (int32_t i = 0; i + 1 < n; i++)
+            poly_edge_walker(v[i], v[i + 1]);
+        poly_edge_walker(v[n - 1], v[0]);
+    }
     poly_span_filler(v);
 }

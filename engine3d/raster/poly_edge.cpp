@@ -34,43 +34,83 @@ static int32_t (*poly_edge_order(raster_vertex &a, raster_vertex &b, raster_vert
     return poly_edge_right;
 }
 
-void poly_edge_affine(raster_vertex a, raster_vertex b)
+// The affine walk for S slots (S = 0: poly_slot_count of them), from the ordered ends. The
+// globals are read once: the table stores could alias them.
+template <int S>
+static void poly_edge_affine_slots(const raster_vertex &top, const raster_vertex &bottom,
+                                   int32_t (*table)[poly_table_rows])
 {
-    raster_vertex *top, *bottom;
-    int32_t(*table)[poly_table_rows] = poly_edge_order(a, b, &top, &bottom);
-    int32_t ty = top->y >> 8, by = bottom->y >> 8;
+    int32_t ty = top.y >> 8, by = bottom.y >> 8;
     int32_t dy = by - ty;
     if (dy == 0)
         return;
 
-    int64_t step[poly_max_slots];
-    int32_t end[poly_max_slots];
-    for (int c = 0; c < poly_slot_count; c++) {
-        int32_t t = poly_word(*top, poly_slots[c]);
-        end[c] = poly_word(*bottom, poly_slots[c]);
-        step[c] = (((int64_t)end[c] - t) * 256) / dy;   // vertex units << 8 per row
+    const int slots = S ? S : poly_slot_count;
+    const int32_t height = poly_height;
+    // Per slot: the running value from the bottom end and the step, as 32-bit words.
+    uint32_t cur[poly_max_slots], st[poly_max_slots];
+    int64_t step[poly_max_slots];   // vertex units << 8 per row
+    for (int c = 0; c < slots; c++) {
+        int32_t end = poly_word(bottom, poly_slots[c]);
+        step[c] = (((int64_t)end - poly_word(top, poly_slots[c])) * 256) / dy;
         poly_step[c] = (int32_t)step[c];
+        st[c] = (uint32_t)step[c];
+        cur[c] = (uint32_t)end << 8;
     }
-    if (by > poly_height - 1) {
-        if (ty > poly_height - 2)
+    if (by > height - 1) {
+        if (ty > height - 2)
             return;
         // Deliberately rebuilt from the top end at vertex precision, dropping 8 fraction bits.
-        for (int c = 0; c < poly_slot_count; c++)
-            end[c] = (int32_t)(poly_word(*top, poly_slots[c]) + (((poly_height - 1 - ty) * step[c]) >> 8));
-        by = poly_height - 1;
+        for (int c = 0; c < slots; c++) {
+            int32_t end = (int32_t)(poly_word(top, poly_slots[c]) + (((height - 1 - ty) * step[c]) >> 8));
+            cur[c] = (uint32_t)end << 8;
+        }
+        by = height - 1;
     }
     if (ty < 0) {
         if (by <= 0)
             return;
         ty = 0;
     }
-    for (int c = 0; c < poly_slot_count; c++)
-        poly_cur[c] = end[c] << 8;
     for (int32_t r = by; r >= ty; r--)
-        for (int c = 0; c < poly_slot_count; c++) {
-            table[c][r] = poly_cur[c];
-            poly_cur[c] = poly_sub_wrap(poly_cur[c], poly_step[c]);
+        for (int c = 0; c < slots; c++) {
+            table[c][r] = (int32_t)cur[c];
+            cur[c] -= st[c];
         }
+    for (int c = 0; c < slots; c++)
+        poly_cur[c] = (int32_t)cur[c];
+}
+
+void poly_edge_affine(raster_vertex a, raster_vertex b)
+{
+    raster_vertex *top, *bottom;
+    int32_t(*table)[poly_table_rows] = poly_edge_order(a, b, &top, &bottom);
+    poly_edge_affine_clamped(*top, *bottom, table);
+}
+
+void poly_edge_affine_clamped(const raster_vertex &top, const raster_vertex &bottom,
+                              int32_t (*table)[poly_table_rows])
+{
+    switch (poly_slot_count) {
+    case 1:
+        poly_edge_affine_slots<1>(top, bottom, table);
+        break;
+    case 2:
+        poly_edge_affine_slots<2>(top, bottom, table);
+        break;
+    case 3:
+        poly_edge_affine_slots<3>(top, bottom, table);
+        break;
+    case 4:
+        poly_edge_affine_slots<4>(top, bottom, table);
+        break;
+    case 5:
+        poly_edge_affine_slots<5>(top, bottom, table);
+        break;
+    default:
+        poly_edge_affine_slots<0>(top, bottom, table);
+        break;
+    }
 }
 
 // Interpolates in reciprocal depth: slot 0 is x, the last slot the depth word (stored back as

@@ -1,6 +1,7 @@
 // Rasteriser internals shared by the edge walkers, the span fillers and poly_draw.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "engine3d/raster/poly.h"
 
@@ -46,7 +47,27 @@ extern poly_filler poly_span_filler;
 
 void poly_edge_affine(raster_vertex a, raster_vertex b);
 void poly_edge_persp(raster_vertex a, raster_vertex b);
+// poly_edge_affine for ends already clamped (poly_clamp_coord) and ordered: top has the
+// smaller y; table is poly_edge_left for an edge running upward, else poly_edge_right.
+void poly_edge_affine_clamped(const raster_vertex &top, const raster_vertex &bottom,
+                              int32_t (*table)[poly_table_rows]);
 
-int32_t poly_clamp_coord(int32_t c);
-int32_t poly_word(const raster_vertex &v, int32_t word);
+inline int32_t poly_clamp_coord(int32_t c)
+{
+    if (c > poly_coord_limit)
+        return poly_coord_limit;
+    if (c < -poly_coord_limit)
+        return -poly_coord_limit;
+    return c;
+}
+
+// Word k of a corner in the order x, y, u, v, env_u, env_v, intensity, depth.
+inline int32_t poly_word(const raster_vertex &v, int32_t word)
+{
+    int32_t w;
+    std::memcpy(&w, (const char *)&v + word * sizeof(int32_t), sizeof w);
+    return w;
+}
+static_assert(sizeof(raster_vertex) == 8 * sizeof(int32_t), "raster_vertex is eight packed words");
+
 int32_t poly_dtoi(double d);

@@ -53,25 +53,6 @@ int32_t poly_zbuffer_enable(int32_t on)
     return 0;
 }
 
-int32_t poly_clamp_coord(int32_t c)
-{
-    if (c > poly_coord_limit)
-        return poly_coord_limit;
-    if (c < -poly_coord_limit)
-        return -poly_coord_limit;
-    return c;
-}
-
-static constexpr int32_t raster_vertex::*poly_words[8] = {
-    &raster_vertex::x,     &raster_vertex::y,     &raster_vertex::u,         &raster_vertex::v,
-    &raster_vertex::env_u, &raster_vertex::env_v, &raster_vertex::intensity, &raster_vertex::depth,
-};
-
-int32_t poly_word(const raster_vertex &v, int32_t word)
-{
-    return v.*poly_words[word];
-}
-
 // Truncates toward zero like a plain conversion, but saturates at the 32-bit limits (NaN gives 0)
 // so that far extrapolations of a perspective segment stay defined.
 int32_t poly_dtoi(double d)
