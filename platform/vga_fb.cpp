@@ -56,12 +56,9 @@ static void vga_fb_headless(const char *why, int err)
     if (vga_fb_told)
         return;
     vga_fb_told = true;
-    if (err)
-        std::fprintf(stderr, "vorta: the picture is not shown: no usable framebuffer device (%s: %s: %s)\n",
-                     vga_fb_device, why, std::strerror(err));
-    else
-        std::fprintf(stderr, "vorta: the picture is not shown: no usable framebuffer device (%s: %s)\n",
-                     vga_fb_device, why);
+    std::fprintf(stderr,
+                 "vorta: the picture is not shown: no usable framebuffer device (%s: %s%s%s)\n",
+                 vga_fb_device, why, err ? ": " : "", err ? std::strerror(err) : "");
 }
 
 void vga_fb_open()

@@ -80,7 +80,8 @@ TEST(VirtualConsole, GraphicsWhileAModeIsSetAndTextOnText)
         const char *name;
         int console;      // the standard descriptor that is the console
     };
-    const where_case cases[] = {{"standard input", 0}, {"standard output", 1}, {"standard error", 2}};
+    const where_case cases[] = {
+        {"standard input", 0}, {"standard output", 1}, {"standard error", 2}};
     for (const where_case &c : cases) {
         recorder r(c.console);
         ASSERT_EQ(vga_setmode(G320x200x256), 0);
@@ -193,7 +194,8 @@ TEST(VirtualConsole, TextAgainOnEveryWayOut)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         if (c.signal) {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << ": " << status;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+                << c.name << ": " << status;
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": " << status;
         }

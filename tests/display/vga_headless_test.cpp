@@ -55,12 +55,15 @@ std::string stderr_of_two_shows(const char *device)
 TEST(Headless, OneLineOnStandardErrorWithTheReason)
 {
     const device_case cases[] = {
-        {"no such device", "/nonexistent/fb0", "/nonexistent/fb0: cannot open: No such file or directory"},
-        {"not a framebuffer", "/dev/null", "/dev/null: not a framebuffer: Inappropriate ioctl for device"},
+        {"no such device", "/nonexistent/fb0",
+         "/nonexistent/fb0: cannot open: No such file or directory"},
+        {"not a framebuffer", "/dev/null",
+         "/dev/null: not a framebuffer: Inappropriate ioctl for device"},
     };
     for (const device_case &c : cases) {
-        const std::string line = std::string("vorta: the picture is not shown: no usable framebuffer device (") +
-                                 c.why + ")\n";
+        const std::string line =
+            std::string("vorta: the picture is not shown: no usable framebuffer device (") + c.why +
+            ")\n";
         EXPECT_EQ(stderr_of_two_shows(c.device), line + line) << c.name;
     }
 }

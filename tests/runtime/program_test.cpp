@@ -110,7 +110,8 @@ TEST(Program, HeadlessSaysSoOnStandardErrorOnly)
     }
     run_result r = run_program(VORTA_PATH, "0\n2\n", 600, "\x1b", 20000);
     EXPECT_EQ(r.status, 1);
-    const std::string head = "vorta: the picture is not shown: no usable framebuffer device (/dev/fb0: ";
+    const std::string head =
+        "vorta: the picture is not shown: no usable framebuffer device (/dev/fb0: ";
     EXPECT_EQ(r.err.compare(0, head.size(), head), 0) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
     EXPECT_EQ(r.out.find("framebuffer"), std::string::npos) << r.out;

@@ -1,1 +1,0 @@
-// Compiles the precompiled GoogleTest header that the test programs share.
