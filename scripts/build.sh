@@ -10,5 +10,6 @@ generator=()
 if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja > /dev/null; then
   generator=(-G Ninja)
 fi
-cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DVORTA_TESTS=ON -DVORTA_BENCH=ON "$@"
+cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DVORTA_TESTS=ON -DVORTA_BENCH=ON "$@"
 cmake --build "$dir" -j"$(nproc)"
