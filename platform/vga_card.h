@@ -15,9 +15,19 @@ extern uint8_t vga_memory[vga_memory_size];
 // Bytes of video memory that one screen of the mode covers (in each plane when planar).
 int32_t vga_screen_bytes(const vga_modeinfo *m);
 
-// Terminal keys: raw mode while a graphics mode is set.
-void vga_keys_raw();
-void vga_keys_restore();
+// Terminal keys: raw mode while a graphics mode is set. vga_keys_raw is true when the
+// terminal is raw (and so needs putting back); vga_keys_put_back is safe in a signal handler.
+bool vga_keys_raw();
+void vga_keys_put_back();
+
+// The virtual console in graphics mode while a graphics mode is set: true when it is (and so
+// needs putting back); vga_console_text is safe in a signal handler.
+bool vga_console_graphics();
+void vga_console_text();
+
+// The process exit and the fatal signals put the terminal and the console back while guarded.
+void vga_exit_guard();
+void vga_exit_unguard();
 
 // The Linux framebuffer, when one can be used.
 void vga_fb_open();

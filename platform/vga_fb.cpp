@@ -1,4 +1,7 @@
 // The Linux framebuffer device: shows the card's visible screen when one can be used.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fb.h>
 #include <sys/ioctl.h>
@@ -41,26 +44,50 @@ static bool vga_fb_length_ok(const fb_bitfield &b)
     return b.length >= 1 && b.length <= 8 && b.offset + b.length <= 32;
 }
 
-// Without a usable device (none, another pixel size, no mapping) the card runs headless.
+const char *vga_fb_device = "/dev/fb0";
+
+// Set once a show (graphics modes up to TEXT) has been told that it runs headless.
+static bool vga_fb_told;
+
+// Without a usable device the card runs headless; the first mode set of a show says so on
+// standard error, and why, since nothing else would.
+static void vga_fb_headless(const char *why, int err)
+{
+    if (vga_fb_told)
+        return;
+    vga_fb_told = true;
+    std::fprintf(stderr,
+                 "vorta: the picture is not shown: no usable framebuffer device (%s: %s%s%s)\n",
+                 vga_fb_device, why, err ? ": " : "", err ? std::strerror(err) : "");
+}
+
 void vga_fb_open()
 {
     struct fb_var_screeninfo var;
     struct fb_fix_screeninfo fix;
     if (vga_fb_fd >= 0)
         return;
-    int fd = open("/dev/fb0", O_RDWR | O_CLOEXEC);
-    if (fd < 0)
+    int fd = open(vga_fb_device, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        vga_fb_headless("cannot open", errno);
         return;
-    if (ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0 ||
-        fix.type != FB_TYPE_PACKED_PIXELS ||
+    }
+    if (ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
+        vga_fb_headless("not a framebuffer", errno);
+        close(fd);
+        return;
+    }
+    if (fix.type != FB_TYPE_PACKED_PIXELS ||
         (var.bits_per_pixel != 16 && var.bits_per_pixel != 24 && var.bits_per_pixel != 32) ||
         !vga_fb_length_ok(var.red) || !vga_fb_length_ok(var.green) || !vga_fb_length_ok(var.blue) ||
         (size_t)fix.line_length * var.yres > fix.smem_len) {
+        vga_fb_headless("not packed pixels of 16, 24 or 32 bits", 0);
         close(fd);
         return;
     }
     void *mem = mmap(nullptr, fix.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mem == MAP_FAILED) {
+        vga_fb_headless("cannot map", errno);
         close(fd);
         return;
     }
@@ -84,6 +111,7 @@ void vga_fb_present()
 
 void vga_fb_close()
 {
+    vga_fb_told = false;
     if (vga_fb_fd < 0)
         return;
     munmap(vga_fb_mem, vga_fb_size);

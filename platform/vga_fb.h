@@ -14,3 +14,6 @@ struct vga_fb_format {
 // Writes a w x h picture of R, G, B bytes at the top left of the framebuffer memory fb,
 // clipped to the framebuffer's size; pixels are stored little-endian.
 void vga_fb_pack(const uint8_t *rgb, int32_t w, int32_t h, uint8_t *fb, const vga_fb_format *f);
+
+// The framebuffer device that the first graphics mode set opens; tests point it elsewhere.
+extern const char *vga_fb_device;

@@ -51,7 +51,9 @@ int32_t vga_setmode(int32_t mode)
 {
     if (mode == TEXT) {
         vga_fb_close();
-        vga_keys_restore();
+        vga_console_text();
+        vga_keys_put_back();
+        vga_exit_unguard();
         vga_state.mode = nullptr;
         return 0;
     }
@@ -64,8 +66,14 @@ int32_t vga_setmode(int32_t mode)
     vga_state.start = 0;
     vga_state.plane = 0;
     graph_mem = vga_memory;
-    vga_keys_raw();
+    // The framebuffer first: a notice that it cannot be used still reaches a text console.
+    // The ways out are guarded before the terminal or the console changes, and unguarded
+    // again when neither had to.
     vga_fb_open();
+    vga_exit_guard();
+    bool raw = vga_keys_raw();
+    if (!vga_console_graphics() && !raw)
+        vga_exit_unguard();
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the demo.
+# Installs what is missing, builds the programs (tests and benchmarks off) and starts the demo.
+# The options are given on every run, so a later test command turns the tests on again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh -DVORTA_TESTS=OFF -DVORTA_BENCH=OFF
-exec build/runtime/vorta
+exec "${VORTA_BUILD_DIR:-build}/runtime/vorta"

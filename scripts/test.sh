@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything (tests and benchmarks on, whatever an earlier
+# configure chose) and runs every test; finding no test is a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+bash scripts/build.sh -DVORTA_TESTS=ON -DVORTA_BENCH=ON
+cd "${VORTA_BUILD_DIR:-build}"
+ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600

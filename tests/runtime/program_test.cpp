@@ -1,5 +1,6 @@
 // The real program end to end: menus answered on standard input, Esc sent later.
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -12,23 +13,25 @@
 struct run_result {
     int status = -1;         // exit status, or -1 when killed
     std::string out;
+    std::string err;
 };
 
 // Starts the program with a pipe on standard input, writes `first`, waits `delay_ms`,
 // writes `later` (or closes the input at once when there is nothing later), and collects standard output until it exits
-// (killed after `limit_ms`).
+// (killed after `limit_ms`); standard error goes to a file, read once it has exited.
 static run_result run_program(const char *path, const std::string &first, int delay_ms,
                               const std::string &later, int limit_ms)
 {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
+    FILE *err = tmpfile();
+    EXPECT_NE(err, nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
+        dup2(fileno(err), 2);
         close(in[1]);
         close(out[0]);
         execl(path, path, (char *)nullptr);
@@ -75,6 +78,10 @@ static run_result run_program(const char *path, const std::string &first, int de
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    rewind(err);
+    for (int c; (c = fgetc(err)) != EOF;)
+        r.err += (char)c;
+    fclose(err);
     return r;
 }
 
@@ -90,6 +97,29 @@ TEST(Program, ReachesTheShowAndSaysFarewellOnEsc)
         found |= r.out.size() >= strlen(f) + 1 && r.out.compare(r.out.size() - strlen(f) - 1, std::string::npos,
                                                                  std::string(f) + "\n") == 0;
     EXPECT_TRUE(found) << r.out;
+}
+
+// Without a framebuffer the show runs headless: standard error says so in one line before the
+// show, and standard output is only the menus and the farewell.
+TEST(Program, HeadlessSaysSoOnStandardErrorOnly)
+{
+    int fb = open("/dev/fb0", O_RDWR);
+    if (fb >= 0) {
+        close(fb);
+        GTEST_SKIP() << "this machine has a framebuffer";
+    }
+    run_result r = run_program(VORTA_PATH, "0\n2\n", 600, "\x1b", 20000);
+    EXPECT_EQ(r.status, 1);
+    const std::string head =
+        "vorta: the picture is not shown: no usable framebuffer device (/dev/fb0: ";
+    EXPECT_EQ(r.err.compare(0, head.size(), head), 0) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+    EXPECT_EQ(r.out.find("framebuffer"), std::string::npos) << r.out;
+
+    // A start-up that ends at the mode menu sets no mode and so says nothing.
+    r = run_program(VORTA_PATH, "0\n0\n", 0, "", 20000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
 }
 
 struct menu_case {

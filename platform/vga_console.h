@@ -1,0 +1,6 @@
+// The virtual console's own mode: graphics while a graphics mode of the card is set, so that
+// the text console (cursor, kernel messages) does not draw over the picture.
+#pragma once
+
+// The ioctl through which the console is asked and switched; tests put a recorder here.
+extern int (*vga_console_ioctl)(int fd, unsigned long request, unsigned long arg);
