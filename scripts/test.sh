@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (tests and benchmarks on, whatever an earlier
-# configure chose) and runs every test; finding no test is a failure.
+# configure chose), runs the whole show under the sanitizers and then every test; finding no
+# test is a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh -DVORTA_TESTS=ON -DVORTA_BENCH=ON
+# The whole show under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+bash scripts/sanitize_show.sh
 cd "${VORTA_BUILD_DIR:-build}"
 ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600
