@@ -1,0 +1,2 @@
+// The object that carries the precompiled GoogleTest header for the test programs.
+#include <gtest/gtest.h>
