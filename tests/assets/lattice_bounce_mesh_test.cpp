@@ -16,6 +16,7 @@
 #include "assets/assets.h"
 #include "engine3d/kf_camera.h"
 #include "engine3d/t3ds.h"
+#include "tests/assimp_dump.h"
 
 namespace {
 
@@ -77,40 +78,19 @@ TEST(LatticeBounceMeshes, LoadWithTheirCounts)
     }
 }
 
-int num_after(const std::string &xml, size_t from)
-{
-    size_t at = xml.find("num=\"", from);
-    return at == std::string::npos ? -1 : std::atoi(xml.c_str() + at + 5);
-}
-
 TEST(LatticeBounceMeshes, AssimpAgreesOnCounts)
 {
-    if (std::system("command -v assimp > /dev/null 2>&1") != 0)
+    if (!assimp_installed())
         GTEST_SKIP() << "assimp is not installed";
-    char dir[] = "/tmp/vorta_lbmesh_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
     for (const mesh_case &m : lb_meshes) {
         SCOPED_TRACE(m.name);
-        std::string in = std::string(dir) + "/m.3ds", out = std::string(dir) + "/m.xml";
-        {
-            std::ofstream f(in, std::ios::binary);
-            f.write((const char *)m.ref->data, m.ref->size);
-        }
-        ASSERT_EQ(std::system(("assimp dump '" + in + "' '" + out + "' -jiv > /dev/null 2>&1").c_str()), 0);
-        std::ifstream xml_file(out);
-        std::stringstream xml;
-        xml << xml_file.rdbuf();
-        std::string s = xml.str();
-        size_t mesh = s.find("<Mesh ");
-        ASSERT_NE(mesh, std::string::npos);
-        EXPECT_EQ(s.find("<Mesh ", mesh + 1), std::string::npos); // one mesh
-        EXPECT_EQ(num_after(s, s.find("<Positions", mesh)), m.counts.nverts);
-        EXPECT_EQ(num_after(s, s.find("<FaceList", mesh)), m.counts.nfaces);
-        EXPECT_NE(s.find("<Node name=\"" + m.counts.name + "\""), std::string::npos);
-        std::remove(in.c_str());
-        std::remove(out.c_str());
+        std::vector<third_party_mesh> theirs;
+        ASSERT_TRUE(assimp_read_meshes(m.ref->data, m.ref->size, &theirs));
+        ASSERT_EQ(theirs.size(), 1u); // one mesh
+        EXPECT_EQ(theirs[0].nverts, m.counts.nverts);
+        EXPECT_EQ(theirs[0].nfaces, m.counts.nfaces);
+        EXPECT_EQ(theirs[0].name, m.counts.name);
     }
-    rmdir(dir);
 }
 
 // At rest the ball's centre stands at y = 420; seen from (0, 0, 16000) towards (0, 1000, 128)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "tests/assimp_dump.h"
 #include "engine3d/facelist.h"
 #include "engine3d/raster/poly.h"
 #include "engine3d/scene.h"
@@ -208,66 +209,21 @@ TEST(OrbitShadowMeshes, WoundAsTheEngineExpects)
     }
 }
 
-struct third_party_mesh {
-    std::string name;
-    int nverts = -1;
-    int nfaces = -1;
-};
-
-int num_after(const std::string &xml, size_t from)
-{
-    size_t at = xml.find("num=\"", from);
-    return at == std::string::npos ? -1 : std::atoi(xml.c_str() + at + 5);
-}
-
-// Meshes of an assimp XML dump in mesh order, named after the node that refers to each.
-std::vector<third_party_mesh> parse_dump(const std::string &xml)
-{
-    std::vector<third_party_mesh> meshes;
-    for (size_t at = xml.find("<Mesh "); at != std::string::npos; at = xml.find("<Mesh ", at + 1)) {
-        third_party_mesh m;
-        m.nfaces = num_after(xml, xml.find("<FaceList", at));
-        m.nverts = num_after(xml, xml.find("<Positions", at));
-        meshes.push_back(m);
-    }
-    for (size_t at = xml.find("<Node name=\""); at != std::string::npos; at = xml.find("<Node name=\"", at + 1)) {
-        size_t name_at = at + 12;
-        std::string name = xml.substr(name_at, xml.find('"', name_at) - name_at);
-        size_t refs = xml.find("<MeshRefs", at);
-        if (refs == std::string::npos || refs > xml.find("</Node>", at))
-            continue;
-        size_t index = (size_t)std::atoi(xml.c_str() + xml.find('>', refs) + 1);
-        if (index < meshes.size())
-            meshes[index].name = name;
-    }
-    return meshes;
-}
-
 TEST(OrbitShadowMeshes, AssimpReadsTheSameNamesAndCounts)
 {
-    if (std::system("command -v assimp > /dev/null 2>&1") != 0)
+    if (!assimp_installed())
         GTEST_SKIP() << "assimp is not installed";
-    char dir[] = "/tmp/vorta_mesh_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
     for (const mesh_file_rule &f : mesh_files) {
         SCOPED_TRACE(f.file);
-        std::string in = std::string(dir) + "/" + f.file + ".3ds", out = std::string(dir) + "/" + f.file + ".xml";
-        std::ofstream(in, std::ios::binary).write((const char *)f.asset->data, f.asset->size);
-        // -jiv joins the per-corner vertices back into the file's vertex list.
-        ASSERT_EQ(std::system(("assimp dump '" + in + "' '" + out + "' -jiv > /dev/null 2>&1").c_str()), 0);
-        std::stringstream xml;
-        xml << std::ifstream(out).rdbuf();
-        std::vector<third_party_mesh> theirs = parse_dump(xml.str());
+        std::vector<third_party_mesh> theirs;
+        ASSERT_TRUE(assimp_read_meshes(f.asset->data, f.asset->size, &theirs));
         ASSERT_EQ(theirs.size(), f.objects.size());
         for (size_t i = 0; i < theirs.size(); i++) {
             EXPECT_EQ(theirs[i].name.substr(0, 9), f.objects[i].object);
             EXPECT_EQ(theirs[i].nverts, f.objects[i].nverts) << f.objects[i].object;
             EXPECT_EQ(theirs[i].nfaces, f.objects[i].nfaces) << f.objects[i].object;
         }
-        std::remove(in.c_str());
-        std::remove(out.c_str());
     }
-    rmdir(dir);
 }
 
 } // namespace

@@ -9,55 +9,14 @@
 #include <vector>
 
 #include "engine3d/t3ds.h"
+#include "tests/assimp_dump.h"
 #include "tests/engine3d_load/load_fixture.h"
 
 namespace {
 
-struct third_party_mesh {
-    std::string name;
-    int nverts = -1;
-    int nfaces = -1;
-};
-
-int run(const std::string &cmd)
-{
-    return std::system(cmd.c_str());
-}
-
-// Value of the attribute num="..." at or after from.
-int num_after(const std::string &xml, size_t from)
-{
-    size_t at = xml.find("num=\"", from);
-    return at == std::string::npos ? -1 : std::atoi(xml.c_str() + at + 5);
-}
-
-// Meshes of an assimp XML dump in mesh order, named after the node that refers to each.
-std::vector<third_party_mesh> parse_dump(const std::string &xml)
-{
-    std::vector<third_party_mesh> meshes;
-    for (size_t at = xml.find("<Mesh "); at != std::string::npos; at = xml.find("<Mesh ", at + 1)) {
-        third_party_mesh m;
-        m.nfaces = num_after(xml, xml.find("<FaceList", at));
-        m.nverts = num_after(xml, xml.find("<Positions", at));
-        meshes.push_back(m);
-    }
-    for (size_t at = xml.find("<Node name=\""); at != std::string::npos;
-         at = xml.find("<Node name=\"", at + 1)) {
-        size_t name_at = at + 12;
-        std::string name = xml.substr(name_at, xml.find('"', name_at) - name_at);
-        size_t refs = xml.find("<MeshRefs", at);
-        if (refs == std::string::npos || refs > xml.find("</Node>", at))
-            continue;
-        size_t index = (size_t)std::atoi(xml.c_str() + xml.find('>', refs) + 1);
-        if (index < meshes.size())
-            meshes[index].name = name;
-    }
-    return meshes;
-}
-
 TEST(T3dsAssimp, AgreesOnNamesAndCounts)
 {
-    if (run("command -v assimp > /dev/null 2>&1") != 0)
+    if (!assimp_installed())
         GTEST_SKIP() << "assimp is not installed";
     // A box, a pyramid with mapping and a lone triangle; no two vertices alike, so joining
     // identical vertices gives back the vertex lists as written.
@@ -77,13 +36,8 @@ TEST(T3dsAssimp, AgreesOnNamesAndCounts)
     const t3dsw_path path = {"Camera01", keys, 2, keys, 1, keys, 2};
     t3dsw_bytes file = t3dsw_file(meshes, 3, &path, 0, 30);
 
-    std::string in = load_temp_path("cross.3ds"), out = load_temp_path("cross.xml");
-    load_write_file(in, file);
-    ASSERT_EQ(run("assimp dump '" + in + "' '" + out + "' -jiv > /dev/null 2>&1"), 0);
-    std::ifstream xml_file(out);
-    std::stringstream xml;
-    xml << xml_file.rdbuf();
-    std::vector<third_party_mesh> theirs = parse_dump(xml.str());
+    std::vector<third_party_mesh> theirs;
+    ASSERT_TRUE(assimp_read_meshes(file.data(), file.size(), &theirs));
 
     load_scene ls;
     ASSERT_EQ(t3ds_load_meshes(asset_ref{file.data(), (uint32_t)file.size()}, &ls.s), 0);
