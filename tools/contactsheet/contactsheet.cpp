@@ -1,7 +1,5 @@
 // Renders every built-in picture to a PNG file, and all of them at half size on one sheet.
 // Usage: contactsheet OUTDIR
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "assets/assets.h"
 #include "picture/iff.h"
 #include "picture/pal.h"
+#include "tools/pngwrite/png_write.h"
 
 namespace {
 
@@ -17,17 +16,10 @@ struct sheet_entry {
     const asset_ref *pic;
 };
 
+// Every picture of the asset list.
 const sheet_entry sheet_table[] = {
-    {"pic_opening", &pic_opening}, {"pic_title", &pic_title}, {"pic_credits", &pic_credits},
-    {"pic_final", &pic_final}, {"pic_wipe1", &pic_wipe1}, {"pic_wipe2", &pic_wipe2},
-    {"pic_wipe3", &pic_wipe3}, {"pic_wipe5", &pic_wipe5}, {"pic_wipe6", &pic_wipe6},
-    {"pic_curtain", &pic_curtain}, {"pic_balls_bg", &pic_balls_bg}, {"pic_balls_tex", &pic_balls_tex},
-    {"pic_balls_overlay", &pic_balls_overlay}, {"pic_sprite", &pic_sprite}, {"pic_sprite_bg", &pic_sprite_bg},
-    {"pic_sprite_bouncer", &pic_sprite_bouncer}, {"pic_vortex", &pic_vortex}, {"pic_fire_blob", &pic_fire_blob},
-    {"pic_orbit_envmap", &pic_orbit_envmap}, {"pic_orbit_overlay", &pic_orbit_overlay},
-    {"pic_shadow_pal", &pic_shadow_pal}, {"pic_lattice_overlay", &pic_lattice_overlay},
-    {"pic_envmap", &pic_envmap}, {"pic_bounce_bg1", &pic_bounce_bg1}, {"pic_bounce_bg2", &pic_bounce_bg2},
-    {"pic_bounce_back", &pic_bounce_back}, {"pic_bounce_front", &pic_bounce_front},
+#define VORTA_PICTURE(name, w, h, colours, bytes, lo, hi) {#name, &name},
+#include "assets/asset_list.h"
 };
 
 struct rgb_image {
@@ -35,28 +27,6 @@ struct rgb_image {
     std::vector<uint8_t> rgb;
 };
 
-bool sheet_write_png(const std::string &path, const rgb_image &img)
-{
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, (png_uint_32)img.w, (png_uint_32)img.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < img.h; y++)
-        png_write_row(png, img.rgb.data() + (size_t)y * img.w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 // The picture through its own palette, as the show would convert it.
 bool sheet_decode(const asset_ref &pic, rgb_image *out)
@@ -96,7 +66,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "contactsheet: %s: %s\n", sheet_table[k].name, iff_message);
             return 1;
         }
-        if (!sheet_write_png(std::string(argv[1]) + "/" + sheet_table[k].name + ".png", img)) {
+        std::string path = std::string(argv[1]) + "/" + sheet_table[k].name + ".png";
+        if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
             std::fprintf(stderr, "contactsheet: cannot write %s\n", sheet_table[k].name);
             return 1;
         }
@@ -106,7 +77,8 @@ int main(int argc, char **argv)
                 for (int c = 0; c < 3; c++)
                     sheet.rgb[((size_t)(oy + y) * sheet.w + ox + x) * 3 + c] = img.rgb[((size_t)(2 * y) * img.w + 2 * x) * 3 + c];
     }
-    if (!sheet_write_png(std::string(argv[1]) + "/contact_sheet.png", sheet)) {
+    std::string sheet_path = std::string(argv[1]) + "/contact_sheet.png";
+    if (!png_write_rgb(sheet_path.c_str(), sheet.w, sheet.h, sheet.rgb.data(), -1)) {
         std::fprintf(stderr, "contactsheet: cannot write the sheet\n");
         return 1;
     }

@@ -2,7 +2,6 @@
 // part's letter, from one run through the show harness. Each frame is the screen as it stands
 // at evenly spread ticks of the part, so the parts that show nothing new show what stays up.
 // Usage: showsheet OUT.png [FRAMES_PER_PART]
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "music/music.h"
 #include "tools/assetgen/ag_font.h"
+#include "tools/pngwrite/png_write.h"
 #include "tools/showharness/show_harness.h"
 
 namespace {
@@ -122,29 +122,6 @@ const char *ss_short_name(int32_t part)
     }
 }
 
-bool ss_write_png(const char *path, const ss_image &img)
-{
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, (png_uint_32)img.w, (png_uint_32)img.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < img.h; y++)
-        png_write_row(png, img.rgb.data() + (size_t)y * img.w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 }
 
@@ -184,7 +161,7 @@ int main(int argc, char **argv)
         for (size_t k = 0; k < ss_chosen[p].size(); k++)
             ss_put(sheet, ss_chosen[p][k], ox + ss_label_w + (int)k * (ss_thumb_w + ss_gap), oy);
     }
-    if (!ss_write_png(argv[1], sheet)) {
+    if (!png_write_rgb(argv[1], sheet.w, sheet.h, sheet.rgb.data(), 9)) {
         std::fprintf(stderr, "showsheet: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,0 +1,7 @@
+// Writes 8-bit RGB pictures as PNG files, for the tools that show the art and the show.
+#pragma once
+#include <cstdint>
+
+// rgb holds w x h pixels of three bytes, row-major. level is zlib's compression level, or -1
+// for its default. False when the file cannot be written whole.
+bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level);
