@@ -228,7 +228,7 @@ ag_picture ag_pic_bounce_front()
             else if (diamond < 0.42f)
                 group = 10 + (cu + cv * 2) % 4;
             else
-                group = cu + cv & 1 ? 2 : 3;
+                group = ((cu + cv) & 1) ? 2 : 3;
             int index = 4 * group + (group ? (x / 3 + y / 3) % 4 : 0);
             // The band with the name runs across the middle of the mapped area.
             if (y >= 74 && y < 104) {
