@@ -4,6 +4,8 @@
 #include "display/vid.h"
 #include "xgraft/vid_x11.h"
 
+#include <cstdio>
+
 Display *vid_x11_display;
 int32_t vid_x11_screen;
 Visual *vid_x11_visual;
@@ -24,6 +26,17 @@ int32_t vid_init()
     return 1;
 }
 
+// The runtime's exit line gives no reason, so say on standard error which display could not
+// be opened. XDisplayName gives DISPLAY's value, or "" when it is unset or empty.
+static void vid_x11_tell_no_display()
+{
+    const char *name = XDisplayName(nullptr);
+    if (*name)
+        std::fprintf(stderr, "Xvorta: cannot open the X display \"%s\" (DISPLAY=%s)\n", name, name);
+    else
+        std::fprintf(stderr, "Xvorta: cannot open an X display: DISPLAY is not set\n");
+}
+
 int32_t vid_open(int32_t width, int32_t height, int32_t, int32_t)
 {
     int32_t double_pixels = vid_x11_ask_double();
@@ -33,8 +46,10 @@ int32_t vid_open(int32_t width, int32_t height, int32_t, int32_t)
     }
 
     vid_x11_display = XOpenDisplay(nullptr);
-    if (!vid_x11_display)
+    if (!vid_x11_display) {
+        vid_x11_tell_no_display();
         return 0;
+    }
     vid_x11_screen = DefaultScreen(vid_x11_display);
     vid_x11_visual = DefaultVisual(vid_x11_display, vid_x11_screen);
     vid_x11_gc = DefaultGC(vid_x11_display, vid_x11_screen);

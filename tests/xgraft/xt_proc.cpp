@@ -26,7 +26,7 @@ static std::vector<char *> xt_cargv(const std::vector<std::string> &argv)
 }
 
 xt_child xt_spawn(const std::vector<std::string> &argv, const std::string &dir, const std::string &display,
-                  const std::string &path_prefix, const std::string &out_file)
+                  const std::string &path_prefix, const std::string &out_file, const std::string &err_file)
 {
     int in[2];
     if (pipe(in) != 0)
@@ -38,9 +38,12 @@ xt_child xt_spawn(const std::vector<std::string> &argv, const std::string &dir, 
         dup2(in[0], 0);
         close(in[0]);
         close(in[1]);
-        if (!out_file.empty()) {
-            int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
+        const std::string *files[] = {&out_file, &err_file};
+        for (int i = 0; i < 2; i++) {
+            if (files[i]->empty())
+                continue;
+            int fd = open(files[i]->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1 + i);
             close(fd);
         }
         if (!dir.empty() && chdir(dir.c_str()) != 0)
@@ -103,14 +106,14 @@ void xt_kill(xt_child &c)
 xt_result xt_run(const std::vector<std::string> &argv, const std::string &dir, const std::string &input,
                  const std::string &display, const std::string &path_prefix)
 {
-    std::string out_file = xt_tempdir() + "/out";
-    xt_child c = xt_spawn(argv, dir, display, path_prefix, out_file);
+    std::string tmp = xt_tempdir();
+    xt_child c = xt_spawn(argv, dir, display, path_prefix, tmp + "/out", tmp + "/err");
     xt_write(c, input);
     xt_close_input(c);
     int status = xt_wait(c, 30);
-    std::string out = xt_read_file(out_file);
-    xt_rmdir(std::filesystem::path(out_file).parent_path());
-    return {status, out};
+    xt_result r = {status, xt_read_file(tmp + "/out"), xt_read_file(tmp + "/err")};
+    xt_rmdir(tmp);
+    return r;
 }
 
 std::string xt_tempdir()

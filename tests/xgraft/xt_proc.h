@@ -7,6 +7,7 @@
 struct xt_result {
     int status;      // exit status, or 128 + signal
     std::string out; // standard output
+    std::string err; // standard error
 };
 
 struct xt_child {
@@ -15,17 +16,18 @@ struct xt_child {
 };
 
 // Starts argv[0] in folder dir with DISPLAY set to display ("" unsets it) and PATH prefixed
-// by path_prefix when not empty; standard output goes to out_file when not empty.
+// by path_prefix when not empty; standard output goes to out_file and standard error to
+// err_file when they are not empty.
 xt_child xt_spawn(const std::vector<std::string> &argv, const std::string &dir,
                   const std::string &display, const std::string &path_prefix = "",
-                  const std::string &out_file = "");
+                  const std::string &out_file = "", const std::string &err_file = "");
 void xt_write(xt_child &c, const std::string &bytes);
 void xt_close_input(xt_child &c);
 // Waits at most seconds for the child; kills it when it is still running then.
 int xt_wait(xt_child &c, double seconds);
 void xt_kill(xt_child &c);
 
-// Runs a program to its end with the given input; captured standard output.
+// Runs a program to its end with the given input; captured standard output and error.
 xt_result xt_run(const std::vector<std::string> &argv, const std::string &dir, const std::string &input,
                  const std::string &display = "", const std::string &path_prefix = "");
 

@@ -132,15 +132,43 @@ INSTANTIATE_TEST_SUITE_P(Depths, XvortaServer, ::testing::Values(24, 16, 8),
                          [](const auto &info) { return "depth" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Depth16, XvortaTwoByte, ::testing::Values(16));
 
-TEST(XvortaNoServer, SaysSoAndExitsWithOne)
+// Without a display: the runtime's line on standard output, and the reason on standard error.
+struct no_server_case {
+    const char *name;
+    const char *display; // "" leaves DISPLAY unset
+    const char *reason;  // the standard error line
+};
+
+std::ostream &operator<<(std::ostream &os, const no_server_case &c)
 {
-    xt_result r = xt_run({XT_XVORTA}, "", "0\n1\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\nEsc pressed or mode not found. Exiting.\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Choose pixel size:\n1 - Normal pixels (Grayscale in 8-bit)\n"
-                         "2 - Double pixels (Colour in 8-bit)\n"),
-              std::string::npos)
-        << r.out;
+    return os << c.name;
 }
+
+class XvortaNoServer : public ::testing::TestWithParam<no_server_case> {};
+
+TEST_P(XvortaNoServer, SaysWhyAndExitsWithOne)
+{
+    const no_server_case &c = GetParam();
+    // Nothing listens on display 9999 here.
+    ASSERT_NE(access("/tmp/.X11-unix/X9999", F_OK), 0);
+    xt_result r = xt_run({XT_XVORTA}, "", "0\n1\n", c.display);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Select your sound device:\n"
+                     "0 - None\n"
+                     "1 - /dev/dsp 8-bit\n"
+                     "2 - /dev/dsp 16-bit\n"
+                     "Choose pixel size:\n1 - Normal pixels (Grayscale in 8-bit)\n"
+                     "2 - Double pixels (Colour in 8-bit)\n"
+                     "Esc pressed or mode not found. Exiting.\n");
+    EXPECT_EQ(r.err, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, XvortaNoServer,
+    ::testing::Values(
+        no_server_case{"unset", "", "Xvorta: cannot open an X display: DISPLAY is not set\n"},
+        no_server_case{"no_server", ":9999",
+                       "Xvorta: cannot open the X display \":9999\" (DISPLAY=:9999)\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
