@@ -14,6 +14,11 @@ struct CoverCase {
     std::string expected;
 };
 
+void PrintTo(const CoverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::vector<raster_vertex> quad(int x0, int y0, int x1, int y1)
 {
     return {raster_at(x0, y0), raster_at(x1, y0), raster_at(x1, y1), raster_at(x0, y1)};

@@ -16,6 +16,11 @@ struct signature_case {
     int channels;
 };
 
+void PrintTo(const signature_case &c, std::ostream *os)
+{
+    *os << '"' << c.signature << "\" gives " << c.channels << " channels";
+}
+
 class LoaderSignature : public testing::TestWithParam<signature_case> {};
 
 TEST_P(LoaderSignature, GivesItsChannelCountOrIsRejected)
@@ -57,6 +62,11 @@ struct note_case {
     int period;
     int index;
 };
+
+void PrintTo(const note_case &c, std::ostream *os)
+{
+    *os << "period " << c.period << " gives note " << c.index;
+}
 
 class LoaderNoteIndex : public testing::TestWithParam<note_case> {};
 
@@ -122,6 +132,11 @@ struct restart_case {
     int stored;
     int read;
 };
+
+void PrintTo(const restart_case &c, std::ostream *os)
+{
+    *os << "stored " << c.stored << " reads " << c.read;
+}
 
 class LoaderRestart : public testing::TestWithParam<restart_case> {};
 

@@ -124,9 +124,21 @@ TEST(Program, HeadlessSaysSoOnStandardErrorOnly)
 
 struct menu_case {
     const char *name;
-    std::string input;
+    const char *input;
     const char *last_line;
 };
+
+void PrintTo(const menu_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// 300 digits and the newline.
+const std::string long_answer = [] {
+    std::string s(301, '7');
+    s.back() = '\n';
+    return s;
+}();
 
 class ProgramMenus : public testing::TestWithParam<menu_case> {};
 
@@ -146,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                     menu_case{"sound_empty", "\n", "Sound device failure. Exiting."},
                     menu_case{"sound_eof", "", "Sound device failure. Exiting."},
                     menu_case{"sound_three", "3\n", "Sound device failure. Exiting."},
-                    menu_case{"sound_long_line", std::string(300, '7') + "\n", "Sound device failure. Exiting."},
+                    menu_case{"sound_long_line", long_answer.c_str(), "Sound device failure. Exiting."},
                     menu_case{"mode_esc", "0\n\x1b\n", "Esc pressed or mode not found. Exiting."}),
     [](const testing::TestParamInfo<menu_case> &i) { return std::string(i.param.name); });

@@ -13,6 +13,11 @@ struct fatal_case {
     strings calls;
 };
 
+void PrintTo(const fatal_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StartupFatal : public testing::TestWithParam<fatal_case> {};
 
 TEST_P(StartupFatal, PrintsItsLineAndRunsOnlyTheAllowedDisplayCalls)

@@ -190,6 +190,11 @@ struct body_case {
     strings pass;
 };
 
+void PrintTo(const body_case &c, std::ostream *os)
+{
+    *os << "part " << c.part << " at " << c.pos;
+}
+
 class TimelineBody : public testing::TestWithParam<body_case> {};
 
 TEST_P(TimelineBody, RunsItsCallsInOrder)
@@ -251,6 +256,11 @@ struct farewell_case {
     int32_t pos;
     const char *line;
 };
+
+void PrintTo(const farewell_case &c, std::ostream *os)
+{
+    *os << "part " << c.part << " at " << c.pos;
+}
 
 class TimelineFarewell : public testing::TestWithParam<farewell_case> {};
 

@@ -24,6 +24,11 @@ struct wait_case {
     size_t reads_used;
 };
 
+void PrintTo(const wait_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Wait : public testing::TestWithParam<wait_case> {};
 
 TEST_P(Wait, SpinsOnFreshReadsAndReturnsOneMoreRead)

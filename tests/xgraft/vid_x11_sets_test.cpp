@@ -16,6 +16,11 @@ struct set_case {
     int line_bytes; // image bytes a line
 };
 
+void PrintTo(const set_case &c, std::ostream *os)
+{
+    *os << "set " << c.set;
+}
+
 const set_case set_cases[] = {
     {1, vid_x11_gray_blit, 1, 320},         {2, vid_x11_raster_blit, 1, 640},
     {3, vid_x11_rgb565_blit, 2, 640},       {4, vid_x11_rgb565_x2_blit, 2, 1280},

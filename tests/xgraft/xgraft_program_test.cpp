@@ -56,6 +56,11 @@ struct input_case {
     const char *vorta; // nullptr: no file
 };
 
+void PrintTo(const input_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class XgraftInput : public XgraftRun, public ::testing::WithParamInterface<input_case> {};
 
 TEST_P(XgraftInput, RefusedWithoutOutputOrCommand)
