@@ -244,6 +244,21 @@ TEST_F(FramebufferTest, BarsAreWrittenByTheModeSetNotByFrames)
     expect_screen(d, memory(d), nullptr, 0, 0);
 }
 
+// A palette entry changed after a frame shows in the next one.
+TEST_F(FramebufferTest, PaletteChangesShowInTheNextFrame)
+{
+    const fake_device &d = fake_devices[0];
+    stand_in(d);
+    ASSERT_EQ(vga_setmode(G320x200x256), 0);
+    vid_install(3);
+    const std::vector<uint32_t> white(320 * 240, 0xFFFFFF);
+    vid_show(white.data());
+    EXPECT_EQ(pixel_at(d, memory(d), 960, 540), 0xFFFFFFu);
+    vga_setpalette(95, 63, 0, 32);
+    vid_show(white.data());
+    EXPECT_EQ(pixel_at(d, memory(d), 960, 540), 0xFF0082u);
+}
+
 // Going back to text leaves the device alone: the console repaints itself.
 TEST_F(FramebufferTest, TextModeWritesNothing)
 {
