@@ -11,6 +11,9 @@
 
 namespace {
 
+// The benchmarks set modes: they never reach the machine's framebuffer.
+const bool fb_bench_no_device = (vga_fb_device = "/nonexistent/fb0", true);
+
 // Screen sizes with their usual layouts: xrgb32, rgb565, bgr24, xrgb32.
 const vga_fb_format fb_screens[] = {
     {4, 1920 * 4, 1920, 1080, 16, 8, 8, 8, 0, 8},
