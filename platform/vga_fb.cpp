@@ -14,30 +14,15 @@
 static int vga_fb_fd = -1;
 static uint8_t *vga_fb_mem;
 static size_t vga_fb_size;
+static uint8_t *vga_fb_visible;   // the visible area's top-left pixel
 static vga_fb_format vga_fb_layout;
-static uint8_t vga_fb_rgb[640 * 480 * 3];
 
-static uint32_t vga_fb_field(uint8_t v, int32_t offset, int32_t length)
+static int vga_fb_sys_ioctl(int fd, unsigned long request, void *arg)
 {
-    return (uint32_t)(v >> (8 - length)) << offset;
+    return ioctl(fd, request, arg);
 }
 
-void vga_fb_pack(const uint8_t *rgb, int32_t w, int32_t h, uint8_t *fb, const vga_fb_format *f)
-{
-    int32_t cw = w < f->width ? w : f->width;
-    int32_t ch = h < f->height ? h : f->height;
-    for (int32_t y = 0; y < ch; y++) {
-        const uint8_t *s = rgb + y * w * 3;
-        uint8_t *d = fb + y * f->line_bytes;
-        for (int32_t x = 0; x < cw; x++, s += 3, d += f->bytes_per_pixel) {
-            uint32_t v = vga_fb_field(s[0], f->red_offset, f->red_length) |
-                         vga_fb_field(s[1], f->green_offset, f->green_length) |
-                         vga_fb_field(s[2], f->blue_offset, f->blue_length);
-            for (int32_t b = 0; b < f->bytes_per_pixel; b++)
-                d[b] = (uint8_t)(v >> (8 * b));
-        }
-    }
-}
+int (*vga_fb_ioctl)(int fd, unsigned long request, void *arg) = vga_fb_sys_ioctl;
 
 static bool vga_fb_length_ok(const fb_bitfield &b)
 {
@@ -61,27 +46,37 @@ static void vga_fb_headless(const char *why, int err)
                  vga_fb_device, why, err ? ": " : "", err ? std::strerror(err) : "");
 }
 
-void vga_fb_open()
+static void vga_fb_map()
 {
     struct fb_var_screeninfo var;
     struct fb_fix_screeninfo fix;
-    if (vga_fb_fd >= 0)
-        return;
     int fd = open(vga_fb_device, O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         vga_fb_headless("cannot open", errno);
         return;
     }
-    if (ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
+    if (vga_fb_ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 ||
+        vga_fb_ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
         vga_fb_headless("not a framebuffer", errno);
         close(fd);
         return;
     }
     if (fix.type != FB_TYPE_PACKED_PIXELS ||
         (var.bits_per_pixel != 16 && var.bits_per_pixel != 24 && var.bits_per_pixel != 32) ||
-        !vga_fb_length_ok(var.red) || !vga_fb_length_ok(var.green) || !vga_fb_length_ok(var.blue) ||
-        (size_t)fix.line_length * var.yres > fix.smem_len) {
+        !vga_fb_length_ok(var.red) || !vga_fb_length_ok(var.green) || !vga_fb_length_ok(var.blue)) {
         vga_fb_headless("not packed pixels of 16, 24 or 32 bits", 0);
+        close(fd);
+        return;
+    }
+    uint64_t bpp = var.bits_per_pixel / 8;
+    if ((uint64_t)(var.xoffset + (uint64_t)var.xres) * bpp > fix.line_length ||
+        (uint64_t)(var.yoffset + (uint64_t)var.yres) * fix.line_length > fix.smem_len) {
+        vga_fb_headless("visible area outside its memory", 0);
+        close(fd);
+        return;
+    }
+    if (vga_fb_picture((int32_t)var.xres, (int32_t)var.yres).width > vga_fb_max_width) {
+        vga_fb_headless("its 4:3 picture is wider than 8192 pixels", 0);
         close(fd);
         return;
     }
@@ -94,6 +89,7 @@ void vga_fb_open()
     vga_fb_fd = fd;
     vga_fb_mem = (uint8_t *)mem;
     vga_fb_size = fix.smem_len;
+    vga_fb_visible = vga_fb_mem + (size_t)var.yoffset * fix.line_length + (size_t)var.xoffset * bpp;
     vga_fb_layout = {(int32_t)var.bits_per_pixel / 8, (int32_t)fix.line_length,
                      (int32_t)var.xres, (int32_t)var.yres,
                      (int32_t)var.red.offset, (int32_t)var.red.length,
@@ -101,12 +97,20 @@ void vga_fb_open()
                      (int32_t)var.blue.offset, (int32_t)var.blue.length};
 }
 
+// Opens the device once a show; every graphics mode set clears its visible area to black, so
+// nothing of the text console stays around the picture.
+void vga_fb_open()
+{
+    if (vga_fb_fd < 0)
+        vga_fb_map();
+    if (vga_fb_fd >= 0)
+        vga_fb_clear(vga_fb_visible, &vga_fb_layout);
+}
+
 void vga_fb_present()
 {
-    const vga_modeinfo *m = vga_state.mode;
-    if (vga_fb_fd < 0 || !m || !vga_readback(vga_fb_rgb, sizeof vga_fb_rgb))
-        return;
-    vga_fb_pack(vga_fb_rgb, m->width, m->height, vga_fb_mem, &vga_fb_layout);
+    if (vga_fb_fd >= 0)
+        vga_fb_scale(vga_fb_visible, &vga_fb_layout);
 }
 
 void vga_fb_close()

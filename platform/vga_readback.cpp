@@ -25,33 +25,35 @@ uint32_t vga_peek(int32_t x, int32_t y)
     }
 }
 
+void vga_widen(const vga_modeinfo *m, uint32_t v, uint8_t *rgb)
+{
+    if (m->bytes_per_pixel == 1) {
+        const uint8_t *c = vga_state.palette[v & 255];
+        rgb[0] = vga_widen6(c[0]);
+        rgb[1] = vga_widen6(c[1]);
+        rgb[2] = vga_widen6(c[2]);
+    } else if (m->bytes_per_pixel == 2 && (m->mode == G320x200x64K || m->mode == G640x480x64K)) {
+        rgb[0] = vga_widen5(v >> 11 & 31);
+        rgb[1] = vga_widen6(v >> 5 & 63);
+        rgb[2] = vga_widen5(v & 31);
+    } else if (m->bytes_per_pixel == 2) {
+        rgb[0] = vga_widen5(v >> 10 & 31);
+        rgb[1] = vga_widen5(v >> 5 & 31);
+        rgb[2] = vga_widen5(v & 31);
+    } else {
+        rgb[0] = (uint8_t)(v >> 16);
+        rgb[1] = (uint8_t)(v >> 8);
+        rgb[2] = (uint8_t)v;
+    }
+}
+
 int32_t vga_readback(uint8_t *rgb, int32_t size)
 {
     const vga_modeinfo *m = vga_state.mode;
     if (!m || size < m->width * m->height * 3)
         return 0;
-    bool is565 = m->mode == G320x200x64K || m->mode == G640x480x64K;
     for (int32_t y = 0; y < m->height; y++)
-        for (int32_t x = 0; x < m->width; x++, rgb += 3) {
-            uint32_t v = vga_peek(x, y);
-            if (m->bytes_per_pixel == 1) {
-                const uint8_t *c = vga_state.palette[v];
-                rgb[0] = vga_widen6(c[0]);
-                rgb[1] = vga_widen6(c[1]);
-                rgb[2] = vga_widen6(c[2]);
-            } else if (m->bytes_per_pixel == 2 && is565) {
-                rgb[0] = vga_widen5(v >> 11 & 31);
-                rgb[1] = vga_widen6(v >> 5 & 63);
-                rgb[2] = vga_widen5(v & 31);
-            } else if (m->bytes_per_pixel == 2) {
-                rgb[0] = vga_widen5(v >> 10 & 31);
-                rgb[1] = vga_widen5(v >> 5 & 31);
-                rgb[2] = vga_widen5(v & 31);
-            } else {
-                rgb[0] = (uint8_t)(v >> 16);
-                rgb[1] = (uint8_t)(v >> 8);
-                rgb[2] = (uint8_t)v;
-            }
-        }
+        for (int32_t x = 0; x < m->width; x++, rgb += 3)
+            vga_widen(m, vga_peek(x, y), rgb);
     return 1;
 }

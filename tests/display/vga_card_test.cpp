@@ -138,28 +138,25 @@ TEST_F(CardTest, ReadBackWidensEachFormat)
     }
 }
 
-// Packing into framebuffer layouts, clipped to the framebuffer's size.
-TEST(FramebufferPack, LayoutsAndClipping)
+// Framebuffer pixels in several layouts: each component keeps its top bits in its field.
+TEST(FramebufferPixel, Layouts)
 {
-    const uint8_t rgb[2 * 2 * 3] = {255, 128, 64, 0, 0, 255, 1, 2, 3, 255, 255, 255};
-    struct pack_case {
+    const uint8_t rgb[4][3] = {{255, 128, 64}, {0, 0, 255}, {1, 2, 3}, {255, 255, 255}};
+    struct layout_case {
         const char *name;
         vga_fb_format format;
-        std::vector<uint8_t> expected;
+        uint32_t expected[4];
     };
-    const pack_case cases[] = {
-        {"xrgb32", {4, 8, 2, 2, 16, 8, 8, 8, 0, 8},
-         {64, 128, 255, 0, 255, 0, 0, 0, 3, 2, 1, 0, 255, 255, 255, 0}},
-        {"rgb565", {2, 4, 2, 2, 11, 5, 5, 6, 0, 5},
-         {0x08, 0xFC, 0x1F, 0x00, 0x00, 0x00, 0xFF, 0xFF}},
-        {"bgr24 clipped to one pixel", {3, 3, 1, 1, 0, 8, 8, 8, 16, 8}, {255, 128, 64}},
+    const layout_case cases[] = {
+        {"xrgb32", {4, 8, 2, 2, 16, 8, 8, 8, 0, 8}, {0xFF8040, 0x0000FF, 0x010203, 0xFFFFFF}},
+        {"rgb565", {2, 4, 2, 2, 11, 5, 5, 6, 0, 5}, {0xFC08, 0x001F, 0x0000, 0xFFFF}},
+        {"bgr24", {3, 6, 2, 2, 0, 8, 8, 8, 16, 8}, {0x4080FF, 0xFF0000, 0x030201, 0xFFFFFF}},
+        {"rgb555 high bits", {2, 4, 2, 2, 11, 5, 6, 5, 1, 5}, {0xFC10, 0x003E, 0x0000, 0xFFFE}},
     };
-    for (const pack_case &c : cases) {
-        std::vector<uint8_t> fb(c.expected.size() + 4, 0xEE), expected = c.expected;
-        expected.resize(fb.size(), 0xEE);
-        vga_fb_pack(rgb, 2, 2, fb.data(), &c.format);
-        EXPECT_EQ(fb, expected) << c.name;
-    }
+    for (const layout_case &c : cases)
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(vga_fb_pixel(rgb[i][0], rgb[i][1], rgb[i][2], &c.format), c.expected[i])
+                << c.name << " colour " << i;
 }
 
 }  // namespace
