@@ -26,7 +26,7 @@ bool dsp_card_open(dsp_card &card, int capacity)
     if (mkfifo(card.path.c_str(), 0600) != 0)
         return false;
     // Opened for reading first, so the demo's open for writing does not wait.
-    card.fd = open(card.path.c_str(), O_RDONLY | O_NONBLOCK);
+    card.fd = open(card.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (card.fd < 0 || fcntl(card.fd, F_SETPIPE_SZ, capacity) < capacity)
         return false;
     card.played = 0;

@@ -27,8 +27,9 @@ bool show_start(show_program &p, const char *path, const char *preload, const ch
         dup2(from[1], 1);
         int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(errors, 2);
-        close(to[1]);
-        close(from[0]);
+        // Nothing of the test's own reaches the program: a card's read end held by the program
+        // itself would keep a stopped card from ever failing its writes.
+        close_range(3, ~0u, 0);
         setenv("LD_PRELOAD", preload, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         for (const std::string &assignment : env)
