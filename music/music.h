@@ -49,6 +49,15 @@ extern std::atomic<int32_t> music_sound_status;
 // process in its write.
 constexpr int32_t music_stop_wait_ms = 200;
 
+// A second descriptor of the device, made by the demo before the fork and kept by the sound
+// process only: it writes there when the descriptor it inherited turns out closed (an OSS
+// wrapper that closes its emulated descriptors in a forked child). -1 when there is none.
+extern int32_t music_device_spare_fd;
+
+// How far ahead of real time, counted from its first write, the sound process lets the song
+// run before it waits: a device that takes bytes faster than it plays them cannot race the show.
+constexpr int64_t music_lead_limit_ns = 1000000000 / 3;
+
 // Device-ready samples in one player tick at the current tempo: n for device 1, 4n for 2.
 uint32_t music_tick_bytes(int32_t device);
 // One player tick, its sync dispatch and its audio for device 1 or 2 mixed into out (at
@@ -56,4 +65,6 @@ uint32_t music_tick_bytes(int32_t device);
 // sound process with it; tools call it to render without signals.
 uint32_t music_play_tick(uint8_t *out, int32_t device);
 void music_feed_child(int signal_number);
+// The sound process's loop: ends with status 1 at the end message or the end of the pipe, with
+// status 2 (and one line on standard error) when the device fails.
 [[noreturn]] void music_sound_process(int32_t read_fd);

@@ -1,9 +1,10 @@
-// The sound process and its pipe: start and stop of the music, and one tick of audio a request.
+// Start and stop of the sound process and its pipe, and the feed: one tick of audio a request.
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ uint8_t music_pipe_buffer[music_pipe_buffer_size];
 int32_t music_pipe_fd = -1;
 std::atomic<int32_t> music_sound_pid{-1};
 std::atomic<int32_t> music_sound_status{0};
+int32_t music_device_spare_fd = -1;
 
 static struct sigaction music_saved_child_action;
 static struct sigaction music_saved_pipe_action;
@@ -37,22 +39,6 @@ static void music_write_all(int fd, const void *data, uint32_t length)
         p += done;
         length -= (uint32_t)done;
     }
-}
-
-// Reads exactly length bytes; false at end of input or on an error.
-static bool music_read_all(int fd, void *data, uint32_t length)
-{
-    uint8_t *p = (uint8_t *)data;
-    while (length > 0) {
-        ssize_t done = read(fd, p, length);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        p += done;
-        length -= (uint32_t)done;
-    }
-    return true;
 }
 
 // Samples per tick: the rate over the ticks a second that the tempo gives (tempo * 2 / 5),
@@ -111,22 +97,6 @@ void music_feed_child(int)
     errno = saved_errno;
 }
 
-// Asks for a message, plays it, asks again. The end message, end of input, a read error and a
-// length that would not fit its buffer all end the process with status 1.
-void music_sound_process(int32_t read_fd)
-{
-    for (;;) {
-        kill(getppid(), SIGCHLD);
-        uint32_t length;
-        if (!music_read_all(read_fd, &length, 4) || length == music_pipe_end ||
-            length > music_pipe_buffer_size)
-            _exit(1);
-        if (!music_read_all(read_fd, music_pipe_buffer, length))
-            _exit(1);
-        music_write_all(sd_dsp_fd, music_pipe_buffer, length);
-    }
-}
-
 static void music_set_action(int signal_number, void (*handler)(int), int flags,
                              struct sigaction *saved)
 {
@@ -170,8 +140,17 @@ static void music_sound_start()
     sigemptyset(&child);
     sigaddset(&child, SIGCHLD);
     sigprocmask(SIG_BLOCK, &child, &saved_mask);
+    pid_t demo = getpid();
+    // Kept by the sound process only, for a wrapper that closes the device in a forked child.
+    music_device_spare_fd = dup(sd_dsp_fd);
     pid_t pid = fork();
     if (pid == 0) {
+        // The sound process ends with the demo however the demo ends, by a signal too, SIGKILL
+        // included, which no handler of the demo sees. A demo that ended before the request was
+        // made has left the process to another parent already.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != demo)
+            _exit(1);
         sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
         close(fds[1]);
         music_sound_process(fds[0]);
@@ -180,6 +159,9 @@ static void music_sound_start()
         music_sound_pid = pid;
     sigprocmask(SIG_SETMASK, &saved_mask, nullptr);
     close(fds[0]);
+    if (music_device_spare_fd >= 0)
+        close(music_device_spare_fd);
+    music_device_spare_fd = -1;
     if (pid < 0) {
         close(fds[1]);
         music_sound_abandon();

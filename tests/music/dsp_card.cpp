@@ -16,7 +16,7 @@ int64_t dsp_now_ms()
     return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-bool dsp_card_open(dsp_card &card)
+bool dsp_card_open(dsp_card &card, int capacity)
 {
     char dir[] = "/tmp/music_dsp_XXXXXX";
     if (!mkdtemp(dir))
@@ -26,11 +26,13 @@ bool dsp_card_open(dsp_card &card)
     if (mkfifo(card.path.c_str(), 0600) != 0)
         return false;
     // Opened for reading first, so the demo's open for writing does not wait.
-    card.fd = open(card.path.c_str(), O_RDONLY | O_NONBLOCK);
+    card.fd = open(card.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (card.fd < 0 || fcntl(card.fd, F_SETPIPE_SZ, capacity) < capacity)
+        return false;
     card.played = 0;
     card.start_ms = dsp_now_ms();
     setenv(dsp_fifo_var, card.path.c_str(), 1);
-    return card.fd >= 0;
+    return true;
 }
 
 void dsp_card_play(dsp_card &card, uint32_t bytes_per_second)

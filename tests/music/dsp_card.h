@@ -14,8 +14,12 @@ struct dsp_card {
 
 // Milliseconds of a monotonic clock.
 int64_t dsp_now_ms();
-// Makes the FIFO in a fresh folder, opens its read end and sets MUSIC_DSP_FIFO; false on failure.
-bool dsp_card_open(dsp_card &card);
+// The 8-bit card's buffer: two fragments of 2,048 bytes.
+constexpr int dsp_card_capacity_8bit = 4096;
+// Makes the FIFO in a fresh folder, opens its read end, makes its buffer hold capacity bytes
+// (the card's two fragments; a FIFO holds 64 KiB otherwise) and sets MUSIC_DSP_FIFO; false on
+// failure.
+bool dsp_card_open(dsp_card &card, int capacity = dsp_card_capacity_8bit);
 // Reads what a card taking bytes_per_second would have played since it was opened.
 void dsp_card_play(dsp_card &card, uint32_t bytes_per_second);
 // Closes the read end, removes the FIFO and its folder, unsets the variable.

@@ -1,7 +1,11 @@
-// The variable that the /dev/dsp interposer of the device tests reads.
+// The variables that the /dev/dsp interposer of the device tests reads.
 #pragma once
 
 // Path that "/dev/dsp" opens instead, normally a FIFO the test reads.
 constexpr const char *dsp_fifo_var = "MUSIC_DSP_FIFO";
+// An errno value: every write to the device fails with it.
+constexpr const char *dsp_fifo_fail_var = "MUSIC_DSP_FAIL";
+// Set: the device's descriptor is closed in every forked child, as an OSS wrapper may do.
+constexpr const char *dsp_fifo_child_closes_var = "MUSIC_DSP_CHILD_CLOSES";
 // Exported by the interposer so a test can tell that it is preloaded.
 constexpr const char *dsp_fifo_marker = "dsp_fifo_loaded";

@@ -417,4 +417,68 @@ INSTANTIATE_TEST_SUITE_P(
                     message_case{"empty_payload", {0, 1, 0xFFFF}, "a"}),
     [](const testing::TestParamInfo<message_case> &i) { return std::string(i.param.name); });
 
+struct device_error_case {
+    const char *name;
+    uint32_t next_length;   // the message after the one whose write fails
+    int status;             // the sound process's exit status
+    bool says_why;          // one line on standard error
+};
+
+void PrintTo(const device_error_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SoundProcessDeviceError : public testing::TestWithParam<device_error_case> {};
+
+// A device that has gone (a pipe without reader) fails the write: the process ends with status
+// 2 and one line naming the error. When the end message already waits behind the failed write
+// (the demo stopping and closing a wrapper's device), the process ends as at the end message,
+// silently.
+TEST_P(SoundProcessDeviceError, EndsTheProcess)
+{
+    const device_error_case &c = GetParam();
+    signal(SIGCHLD, SIG_DFL);
+    int to_child[2], device[2], errors[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(device), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    close(device[0]);
+    std::string stream;
+    uint32_t length = 3;
+    stream.append((const char *)&length, 4);
+    stream += "abc";
+    stream.append((const char *)&c.next_length, 4);
+    stream += "de";
+    ASSERT_EQ(write(to_child[1], stream.data(), stream.size()), (ssize_t)stream.size());
+    close(to_child[1]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        dup2(errors[1], 2);
+        sd_dsp_fd = device[1];
+        music_sound_process(to_child[0]);
+    }
+    close(to_child[0]);
+    close(device[1]);
+    close(errors[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(errors[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, (size_t)n);
+    close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(said, c.says_why ? "vorta: the show goes on without sound: cannot write to /dev/dsp: Broken pipe\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundProcessDeviceError,
+    testing::Values(device_error_case{"during_the_show", 2, 2, true},
+                    device_error_case{"after_the_end_message", 0xFFFF, 1, false}),
+    [](const testing::TestParamInfo<device_error_case> &i) { return std::string(i.param.name); });
+
 } // namespace

@@ -1,57 +1,31 @@
 // The real program with a sound device: /dev/dsp is a FIFO (through the dsp_fifo interposer)
-// that the test reads at the 8-bit card's pace, stops reading, or whose sound process it kills.
+// that the test reads at the 8-bit card's pace, stops reading, or whose sound process it kills;
+// or a device that fails, takes every byte at once, or is closed in the sound process.
 // The test adopts orphans (a child subreaper), so a sound process left behind by the program
 // would come to it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <poll.h>
-#include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/music/dsp_card.h"
+#include "tests/music/dsp_fifo.h"
+#include "tests/music/show_program.h"
 
 namespace {
 
 constexpr uint32_t card_rate_8bit = 21700;
-
-// Pids of the running (or dead, unreaped) children of parent.
-std::vector<pid_t> children_of(pid_t parent)
-{
-    std::vector<pid_t> out;
-    DIR *proc = opendir("/proc");
-    if (!proc)
-        return out;
-    while (dirent *e = readdir(proc)) {
-        pid_t pid = (pid_t)std::atoi(e->d_name);
-        if (pid <= 0)
-            continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (name) state ppid ...: the name may hold blanks, so read after its closing ')'.
-        size_t close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(close + 1));
-        char state;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent)
-            out.push_back(pid);
-    }
-    closedir(proc);
-    return out;
-}
+// One tick of the built-in song (tempo 175) on the 8-bit device.
+constexpr uint32_t tick_bytes_8bit = 310;
 
 class ShowWithCard : public testing::Test {
 protected:
@@ -64,94 +38,24 @@ protected:
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (in >= 0)
-            close(in);
-        if (out >= 0)
-            close(out);
+        show_end(show);
         dsp_card_close(card);
     }
 
     // The program with the 8-bit device and the 320x240 grey mode.
-    void start()
+    void start(const std::vector<std::string> &env = {})
     {
-        int to[2], from[2];
-        ASSERT_EQ(pipe(to), 0);
-        ASSERT_EQ(pipe(from), 0);
-        pid = fork();
-        if (pid == 0) {
-            dup2(to[0], 0);
-            dup2(from[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            close(to[1]);
-            close(from[0]);
-            setenv("LD_PRELOAD", DSP_FIFO_LIB, 1);
-            setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-            execl(VORTA_PATH, VORTA_PATH, (char *)nullptr);
-            _exit(127);
-        }
-        close(to[0]);
-        close(from[1]);
-        in = to[1];
-        out = from[0];
-        started_ms = dsp_now_ms();
-        ASSERT_EQ(write(in, "1\n2\n", 4), 4);
+        ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, "1\n2\n", card.dir + "/errors", env));
     }
 
     // Collects standard output until ms after the start, the card playing or not.
     void run_until(int64_t ms, bool card_plays)
     {
-        while (dsp_now_ms() - started_ms < ms) {
-            collect(5);
+        while (dsp_now_ms() - show.started_ms < ms) {
+            show_collect(show, 5);
             if (card_plays)
                 dsp_card_play(card, card_rate_8bit);
         }
-    }
-
-    // Esc, then standard output to its end and the exit; the milliseconds from Esc to exit.
-    int64_t quit()
-    {
-        int64_t esc = dsp_now_ms();
-        EXPECT_EQ(write(in, "\x1b", 1), 1);
-        while (dsp_now_ms() - esc < 5000 && collect(5)) {
-        }
-        // A program that hangs is ended after 5 s, and counts as such.
-        int st = 0;
-        while (waitpid(pid, &st, WNOHANG) == 0) {
-            if (dsp_now_ms() - esc > 5000)
-                kill(pid, SIGKILL);
-            usleep(1000);
-        }
-        int64_t took = dsp_now_ms() - esc;
-        pid = -1;
-        status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return took;
-    }
-
-    // False at the end of the program's output.
-    bool collect(int timeout_ms)
-    {
-        pollfd p = {out, POLLIN, 0};
-        if (poll(&p, 1, timeout_ms) <= 0)
-            return true;
-        char buf[4096];
-        ssize_t n = read(out, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        text.append(buf, (size_t)n);
-        return true;
-    }
-
-    std::string last_line() const
-    {
-        if (text.size() < 2 || text.back() != '\n')
-            return "";
-        size_t start = text.rfind('\n', text.size() - 2);
-        return text.substr(start == std::string::npos ? 0 : start + 1, text.size() - 1 - (start + 1));
     }
 
     // No process left behind: every orphan would have come to this subreaper.
@@ -163,11 +67,7 @@ protected:
     }
 
     dsp_card card;
-    pid_t pid = -1;
-    int in = -1, out = -1;
-    int64_t started_ms = 0;
-    std::string text;
-    int status = -2;
+    show_program show;
 };
 
 // A card that stops taking bytes holds the sound process in its write: Esc still ends the
@@ -176,16 +76,16 @@ TEST_F(ShowWithCard, EscEndsTheShowWhileTheCardHasStopped)
 {
     start();
     run_until(1500, true);
-    std::vector<pid_t> sound = children_of(pid);
+    std::vector<pid_t> sound = children_of(show.pid);
     ASSERT_EQ(sound.size(), 1u);
     uint64_t played = card.played;
     run_until(2500, false);
-    int64_t took = quit();
+    int64_t took = show_quit(show);
     EXPECT_GT(played, 0u);
     EXPECT_LT(took, 1000);
-    EXPECT_EQ(status, 1);
-    std::string line = last_line();
-    EXPECT_TRUE(line == "Meinaan, sano." || line == "Juu-sano.") << text;
+    EXPECT_EQ(show.status, 1);
+    std::string line = show_last_line(show);
+    EXPECT_TRUE(line == "Meinaan, sano." || line == "Juu-sano.") << show.text;
     expect_no_process_left();
 }
 
@@ -196,19 +96,158 @@ TEST_F(ShowWithCard, ShowOutlivesItsSoundProcess)
 {
     start();
     run_until(3000, true);
-    std::vector<pid_t> sound = children_of(pid);
+    std::vector<pid_t> sound = children_of(show.pid);
     ASSERT_EQ(sound.size(), 1u);
     ASSERT_EQ(kill(sound[0], SIGKILL), 0);
     run_until(3500, true);
     // Reaped: not even a zombie entry is left.
     EXPECT_NE(access(("/proc/" + std::to_string(sound[0])).c_str(), F_OK), 0);
-    EXPECT_TRUE(children_of(pid).empty());
+    EXPECT_TRUE(children_of(show.pid).empty());
     run_until(24000, true);
-    int64_t took = quit();
+    int64_t took = show_quit(show);
     EXPECT_LT(took, 1000);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(last_line(), "Kuin kaunis Jurmala") << text;
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show_last_line(show), "Kuin kaunis Jurmala") << show.text;
     expect_no_process_left();
 }
+
+class SignalToShow : public ShowWithCard, public testing::WithParamInterface<int> {};
+
+// However the demo ends, its sound process ends with it, also when it is held in a write to a
+// card that has stopped and when the demo's own handlers never run (SIGKILL). The sound process
+// comes to this subreaper when the demo ends; it must be gone (and is reaped here) within 1 s.
+TEST_P(SignalToShow, NoProcessOfTheDemoIsLeft)
+{
+    int signal_number = GetParam();
+    start();
+    run_until(1500, true);
+    std::vector<pid_t> sound = children_of(show.pid);
+    ASSERT_EQ(sound.size(), 1u);
+    // The card stops: its buffer fills, then stays as it is, the sound process held in its write.
+    run_until(2000, false);
+    int queued = -1, queued_later = -2;
+    ioctl(card.fd, FIONREAD, &queued);
+    run_until(2500, false);
+    ioctl(card.fd, FIONREAD, &queued_later);
+    EXPECT_GT(queued, 0);
+    EXPECT_EQ(queued, queued_later) << "the card's buffer still changes: the device is not stalled";
+
+    ASSERT_EQ(kill(show.pid, signal_number), 0);
+    int64_t sent = dsp_now_ms();
+    int status = 0;
+    pid_t demo = show.pid;
+    while (waitpid(demo, &status, WNOHANG) == 0 && dsp_now_ms() - sent < 1000)
+        usleep(1000);
+    bool demo_ended = access(("/proc/" + std::to_string(demo)).c_str(), F_OK) != 0;
+    // Whatever has ended by 1 s after the signal is reaped; nothing may still run.
+    while (dsp_now_ms() - sent < 1000)
+        usleep(1000);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    EXPECT_TRUE(demo_ended) << "the demo still runs 1 s after signal " << signal_number;
+    if (demo_ended) {
+        show.pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+    }
+    EXPECT_TRUE(children_of(getpid()).empty()) << "a process of the demo outlived it by 1 s";
+    EXPECT_NE(access(("/proc/" + std::to_string(sound[0])).c_str(), F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalToShow, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGKILL),
+                         [](const testing::TestParamInfo<int> &i) { return std::string(sigabbrev_np(i.param)); });
+
+// Devices that do not pace the song as a card does. Each time, Esc 9 s after the answers gives
+// the farewell of part B (7.3 to 14.6 s of music): the song kept to real time. A device whose
+// writes fail ends the sound process with one line on standard error and the timer carries
+// the song on; one that takes every byte at once is held to real time by the sound process; one
+// whose descriptor is closed in the sound process (as PulseAudio's OSS wrapper does) is played
+// through the second descriptor the demo made for it, at the card's pace.
+struct device_case {
+    const char *name;
+    const char *fail;           // MUSIC_DSP_FAIL, or null
+    bool takes_every_byte;      // the device is a plain file
+    bool closed_in_child;       // MUSIC_DSP_CHILD_CLOSES
+    const char *sound_errors;   // what standard error says about the sound
+};
+
+void PrintTo(const device_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShowWithDevice : public ShowWithCard, public testing::WithParamInterface<device_case> {
+protected:
+    void TearDown() override
+    {
+        if (!file.empty())
+            unlink(file.c_str());
+        ShowWithCard::TearDown();
+    }
+    std::string file;
+};
+
+// The lines of standard error that speak of the sound.
+std::string sound_lines(const std::string &errors)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < errors.size()) {
+        size_t end = errors.find('\n', start);
+        end = end == std::string::npos ? errors.size() : end + 1;
+        std::string line = errors.substr(start, end - start);
+        if (line.find("sound") != std::string::npos || line.find("/dev/dsp") != std::string::npos)
+            out += line;
+        start = end;
+    }
+    return out;
+}
+
+TEST_P(ShowWithDevice, SongKeepsRealTime)
+{
+    const device_case &c = GetParam();
+    std::vector<std::string> env;
+    if (c.fail)
+        env.push_back(std::string(dsp_fifo_fail_var) + "=" + c.fail);
+    if (c.closed_in_child)
+        env.push_back(std::string(dsp_fifo_child_closes_var) + "=1");
+    if (c.takes_every_byte) {
+        file = card.dir + "/device";
+        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        env.push_back(std::string(dsp_fifo_var) + "=" + file);
+    }
+    start(env);
+    run_until(9000, true);
+    int64_t took = show_quit(show);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show_last_line(show), "Juu-pati.") << show.text.substr(show.text.size() > 200 ? show.text.size() - 200 : 0);
+    EXPECT_EQ(sound_lines(show_errors(show)), c.sound_errors);
+    if (c.takes_every_byte) {
+        // At most a third of a second and a tick ahead of the 9 s, and not far behind.
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_LE((uint64_t)st.st_size, 9 * card_rate_8bit + card_rate_8bit / 3 + tick_bytes_8bit);
+        EXPECT_GE((uint64_t)st.st_size, 8 * card_rate_8bit);
+    }
+    if (c.closed_in_child) {
+        EXPECT_GE(card.played, 8 * card_rate_8bit) << "the card heard too little";
+    }
+    if (c.fail) {
+        EXPECT_EQ(card.played, 0u);
+    }
+    expect_no_process_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShowWithDevice,
+    testing::Values(
+        device_case{"writes_fail", "5", false, false,
+                    "vorta: the show goes on without sound: cannot write to /dev/dsp: Input/output error\n"},
+        device_case{"takes_every_byte", nullptr, true, false, ""},
+        device_case{"closed_in_sound_process", nullptr, false, true, ""}),
+    [](const testing::TestParamInfo<device_case> &i) { return std::string(i.param.name); });
 
 } // namespace

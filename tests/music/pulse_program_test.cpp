@@ -1,0 +1,288 @@
+// The real program played through PulseAudio's OSS wrapper: a PulseAudio server of the test's
+// own (a null sink and a native-protocol socket in a fresh folder; no system daemon, no D-Bus),
+// the wrapper's library preloaded by its path, the sink's monitor recorded with parec. The
+// recording must be the song as modrender renders it offline, at one steady offset from its
+// first second to its ninth. A machine without the server, its tools or the wrapper's library
+// fails this test: it never passes without having played.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <glob.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/music/dsp_card.h"
+#include "tests/music/show_program.h"
+
+namespace {
+
+constexpr int rate = 32000;             // the 16-bit device's frames a second
+constexpr const char *sink = "vorta_test_sink";
+
+// The wrapper's library: in a multiarch folder (Debian's place) or a plain library folder.
+std::string find_pulsedsp()
+{
+    for (const char *pattern : {"/usr/lib/*/pulseaudio/libpulsedsp.so", "/usr/lib/pulseaudio/libpulsedsp.so",
+                                "/usr/lib64/pulseaudio/libpulsedsp.so", "/usr/local/lib/pulseaudio/libpulsedsp.so",
+                                "/usr/local/lib/*/pulseaudio/libpulsedsp.so"}) {
+        glob_t found;
+        if (glob(pattern, 0, nullptr, &found) == 0) {
+            std::string path = found.gl_pathv[0];
+            globfree(&found);
+            return path;
+        }
+        globfree(&found);
+    }
+    return "";
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Left-channel samples of interleaved 16-bit little-endian stereo.
+std::vector<int16_t> left_channel(const std::string &bytes, size_t from)
+{
+    std::vector<int16_t> out;
+    for (size_t i = from; i + 4 <= bytes.size(); i += 4)
+        out.push_back((int16_t)((uint8_t)bytes[i] | (uint8_t)bytes[i + 1] << 8));
+    return out;
+}
+
+// The samples of a WAV file's data chunk.
+std::vector<int16_t> wav_left_channel(const std::string &bytes)
+{
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        if (bytes.compare(at, 4, "data") == 0)
+            return left_channel(bytes.substr(at + 8, size), 0);
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+size_t first_sound(const std::vector<int16_t> &s)
+{
+    for (size_t i = 0; i < s.size(); i++)
+        if (std::abs(s[i]) > 64)
+            return i;
+    return s.size();
+}
+
+struct match {
+    long lag;           // recording index minus render index
+    double correlation; // normalised, 1 for the same samples
+};
+
+// The lag within around +- reach at which the recording best matches the render's n samples
+// from at.
+match best_lag(const std::vector<int16_t> &recording, const std::vector<int16_t> &render, size_t at, size_t n,
+               long around, long reach)
+{
+    match best = {around, -2};
+    double render_energy = 0;
+    for (size_t i = 0; i < n; i++)
+        render_energy += (double)render[at + i] * render[at + i];
+    for (long lag = around - reach; lag <= around + reach; lag++) {
+        long start = (long)at + lag;
+        if (start < 0 || (size_t)start + n > recording.size())
+            continue;
+        double product = 0, energy = 0;
+        for (size_t i = 0; i < n; i++) {
+            double r = recording[(size_t)start + i];
+            product += r * render[at + i];
+            energy += r * r;
+        }
+        double c = product / std::sqrt(energy * render_energy + 1e-9);
+        if (c > best.correlation)
+            best = {lag, c};
+    }
+    return best;
+}
+
+class ShowThroughPulse : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        signal(SIGPIPE, SIG_IGN);
+        signal(SIGCHLD, SIG_DFL);
+        char path[] = "/tmp/vorta_pulse_XXXXXX";
+        ASSERT_NE(mkdtemp(path), nullptr);
+        dir = path;
+        socket_path = dir + "/native";
+        // The server and every client find everything of theirs in the folder: no user's
+        // configuration, no session bus (a bus address that leads nowhere, so nothing is
+        // started for one), no autospawned server.
+        std::ofstream(dir + "/client.conf") << "autospawn = no\n";
+        env = {"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "XDG_CONFIG_HOME=" + dir + "/config",
+               "XDG_STATE_HOME=" + dir + "/state", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir + "/no-bus",
+               "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir + "/no-bus", "PULSE_CLIENTCONFIG=" + dir + "/client.conf",
+               "PULSE_SERVER=unix:" + socket_path};
+    }
+    void TearDown() override
+    {
+        show_end(show);
+        for (pid_t *p : {&recorder, &server})
+            if (*p > 0) {
+                kill(*p, SIGKILL);
+                waitpid(*p, nullptr, 0);
+            }
+        if (!dir.empty())
+            std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    // Runs a program found on PATH with the test's environment, its output to out_path.
+    pid_t spawn(const std::vector<std::string> &args, const std::string &out_path, const std::string &err_path)
+    {
+        pid_t pid = fork();
+        if (pid == 0) {
+            for (const std::string &assignment : env)
+                putenv(strdup(assignment.c_str()));
+            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int none = open("/dev/null", O_RDONLY);
+            dup2(none, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            close_range(3, ~0u, 0);
+            std::vector<char *> argv;
+            for (const std::string &a : args)
+                argv.push_back(strdup(a.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // True once the server accepts connections on its socket.
+    bool server_ready(int64_t within_ms)
+    {
+        int64_t end = dsp_now_ms() + within_ms;
+        while (dsp_now_ms() < end) {
+            if (waitpid(server, nullptr, WNOHANG) == server) {
+                server = -1;
+                return false;
+            }
+            int s = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+            bool up = connect(s, (sockaddr *)&address, sizeof address) == 0;
+            close(s);
+            if (up)
+                return true;
+            usleep(20000);
+        }
+        return false;
+    }
+
+    // True once parec has written a quarter of a second of sound.
+    bool recording_grows(int64_t within_ms)
+    {
+        int64_t end = dsp_now_ms() + within_ms;
+        struct stat st;
+        while (dsp_now_ms() < end && waitpid(recorder, nullptr, WNOHANG) == 0) {
+            if (stat((dir + "/recording.raw").c_str(), &st) == 0 && st.st_size >= rate)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+
+    // Ends a process with a signal and waits for it; its exit status, or -1.
+    static int stop(pid_t &pid, int signal_number)
+    {
+        if (pid <= 0)
+            return -1;
+        kill(pid, signal_number);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string dir, socket_path;
+    std::vector<std::string> env;
+    pid_t server = -1, recorder = -1;
+    show_program show;
+};
+
+TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
+{
+    std::string pulsedsp = find_pulsedsp();
+    ASSERT_FALSE(pulsedsp.empty()) << "PulseAudio's OSS wrapper library (libpulsedsp.so) is not installed";
+
+    // As root the server warns that it is meant for a user, and runs.
+    server = spawn({"pulseaudio", "--daemonize=no", "-n", "--system=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                    "--disable-shm=yes", "--realtime=no", "--high-priority=no", "--log-target=stderr",
+                    "-L", std::string("module-null-sink sink_name=") + sink + " rate=32000 channels=2 format=s16le",
+                    "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path},
+                   dir + "/server.out", dir + "/server.log");
+    ASSERT_TRUE(server_ready(10000)) << "the PulseAudio server did not start:\n" << read_file(dir + "/server.log");
+
+    recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
+                      "--channels=2", "--latency-msec=20"},
+                     dir + "/recording.raw", dir + "/parec.log");
+    // The monitor's silence comes through before the program starts.
+    ASSERT_TRUE(recording_grows(10000)) << "parec recorded nothing:\n" << read_file(dir + "/parec.log");
+
+    // The program with the 16-bit device and the 320x240 grey mode; Esc 9 s after the answers.
+    ASSERT_TRUE(show_start(show, VORTA_PATH, pulsedsp.c_str(), "2\n2\n", dir + "/vorta.log", env));
+    while (dsp_now_ms() - show.started_ms < 9000)
+        show_collect(show, 5);
+    show_quit(show);
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show_last_line(show), "Juu-pati.");
+    std::string errors = show_errors(show);
+    EXPECT_EQ(errors.find("/dev/dsp"), std::string::npos) << errors;
+    usleep(1000000);
+    stop(recorder, SIGINT);
+    EXPECT_EQ(stop(server, SIGTERM), 0) << read_file(dir + "/server.log");
+
+    ASSERT_EQ(std::system((std::string(MODRENDER_PATH) + " -d 2 -s 12 " + MUSIC_MODULE_PATH + " " + dir +
+                           "/render.wav > /dev/null").c_str()),
+              0);
+    std::vector<int16_t> render = wav_left_channel(read_file(dir + "/render.wav"));
+    std::vector<int16_t> recording = left_channel(read_file(dir + "/recording.raw"), 0);
+    size_t render_start = first_sound(render), recorded_start = first_sound(recording);
+    ASSERT_LT(render_start, render.size());
+    ASSERT_LT(recorded_start, recording.size()) << "the monitor recorded only silence";
+
+    // Two windows of 125 ms, 8 s apart, from a quarter of a second into the song: each found
+    // in the recording within 50 ms of where the onsets put it, both at the same offset within
+    // 3 ms (a dropout or a drift between them would move the second).
+    const size_t window = rate / 8;
+    const long reach = rate / 20, steady = 3 * rate / 1000;
+    long onset_lag = (long)recorded_start - (long)render_start;
+    size_t early = render_start + rate / 4, late = early + 8 * rate;
+    ASSERT_LE(late + window, render.size());
+    ASSERT_LE((size_t)((long)late + onset_lag + reach) + window, recording.size())
+        << "the recording holds " << (double)(recording.size() - recorded_start) / rate << " s of the song";
+    match first = best_lag(recording, render, early, window, onset_lag, reach);
+    match second = best_lag(recording, render, late, window, onset_lag, reach);
+    EXPECT_GT(first.correlation, 0.99);
+    EXPECT_GT(second.correlation, 0.99);
+    EXPECT_LE(std::labs(second.lag - first.lag), steady)
+        << "offset " << first.lag << " frames at 0.25 s, " << second.lag << " frames at 8.25 s";
+}
+
+} // namespace
