@@ -168,9 +168,26 @@ ag_alpha ag_bounce_logo()
     return ag_text("DejaVuSans-BoldOblique.ttf", "Brakk", 36, 2);
 }
 
+// The ball's poles lie along the view, so its mapping columns run from the pole that faces the
+// camera (column 0) to the far one (column 227) and its rows around it. The name is written
+// twice along the band of rows 64 to 114, once in each half of the columns and turned half
+// round in the second, so that it reads outwards from whichever pole faces the camera.
+constexpr int ag_logo_w = 96, ag_logo_h = 50, ag_logo_row = 89;
+const int ag_logo_column[2] = {60, 167};
+
 bool ag_logo_at(const ag_alpha &logo, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < logo.w && y < logo.h && logo.a[(size_t)y * logo.w + x] > 0.5f;
+    for (int k = 0; k < 2; k++) {
+        float fx = (x - ag_logo_column[k] + ag_logo_w / 2 + 0.5f) / ag_logo_w;
+        float fy = (y - ag_logo_row + ag_logo_h / 2 + 0.5f) / ag_logo_h;
+        if (fx < 0 || fy < 0 || fx >= 1 || fy >= 1)
+            continue;
+        if (k == 1)
+            fx = 1 - fx, fy = 1 - fy;
+        if (logo.a[(size_t)(fy * logo.h) * logo.w + (size_t)(fx * logo.w)] > 0.5f)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -198,7 +215,7 @@ ag_picture ag_pic_bounce_back()
             // Rings round the middle of the mapped area (columns 0-227, rows 0-177).
             int ring = (int)(std::hypot(x - 113.0f, y - 89.0f) / 8);
             int group = ring % 4 == 3 ? 0 : 9 + ring % 7;
-            if (ag_logo_at(logo, x - 113 + logo.w / 2, y - 89 + logo.h / 2))
+            if (ag_logo_at(logo, x, y))
                 group = 15;
             p.pix[(size_t)y * 320 + x] = (uint8_t)(4 * std::min(group, 15));
         }
@@ -231,9 +248,9 @@ ag_picture ag_pic_bounce_front()
                 group = ((cu + cv) & 1) ? 2 : 3;
             int index = 4 * group + (group ? (x / 3 + y / 3) % 4 : 0);
             // The band with the name runs across the middle of the mapped area.
-            if (y >= 74 && y < 104) {
+            if (y >= ag_logo_row - ag_logo_h / 2 - 6 && y < ag_logo_row + ag_logo_h / 2 + 6) {
                 index = 4 * 1;
-                if (ag_logo_at(logo, x - 113 + logo.w / 2, y - 89 + logo.h / 2))
+                if (ag_logo_at(logo, x, y))
                     index = 4 * 15;
             }
             p.pix[(size_t)y * 320 + x] = (uint8_t)index;
