@@ -78,14 +78,13 @@ ag_col ag_still_sky(ag_v3 d)
     return ag_mix(ag_col{170, 180, 165}, ag_col{255, 255, 245}, w);
 }
 
-// One tinted ramp of 16 entries from black, rising steeply through the middle tones and
-// turning towards white at the top (entry 14, the brightest shade of the picture) by the share
-// `white`.
-void ag_lattice_ramp(ag_picture &p, int first, ag_col tint, float white_top)
+// One tinted ramp of 16 entries from black to the tint, curved by gamma, turning towards white
+// at the top (entry 14, the brightest shade of the picture) by the share white_top.
+void ag_lattice_ramp(ag_picture &p, int first, ag_col tint, float gamma, float white_top)
 {
     for (int i = 0; i < 16; i++) {
         float k = std::min(i / 14.0f, 1.0f);
-        ag_col c = ag_shade(tint, std::pow(k, 0.8f));
+        ag_col c = ag_shade(tint, std::pow(k, gamma));
         float white = std::max(0.0f, (k - 0.55f) / 0.45f);
         c = ag_mix(c, ag_col{255, 255, 250}, white_top * white * white);
         p.palette[3 * (first + i)] = (uint8_t)std::clamp(c.r, 0.0f, 255.0f);
@@ -185,9 +184,11 @@ ag_picture ag_pic_envmap()
             int level = (int)std::floor(v - 0.5f + dither);
             p.pix[(size_t)y * 320 + x] = (uint8_t)std::clamp(level, 0, 14);
         }
-    ag_lattice_ramp(p, 0, ag_col{215, 255, 205}, 0.85f);
-    ag_lattice_ramp(p, 16, ag_col{140, 180, 255}, 0.3f);
-    ag_lattice_ramp(p, 32, ag_col{255, 200, 120}, 0.3f);
+    // The first ramp also lights the bouncing ball, so it rises fast to near white; the second
+    // only tints every other cell of the lattice and stays deep, so that the bars stand apart.
+    ag_lattice_ramp(p, 0, ag_col{215, 255, 205}, 0.8f, 0.85f);
+    ag_lattice_ramp(p, 16, ag_col{110, 150, 255}, 1.4f, 0.15f);
+    ag_lattice_ramp(p, 32, ag_col{255, 200, 120}, 1.0f, 0.3f);
     p.palette[0] = p.palette[1] = p.palette[2] = 0;
     return p;
 }
