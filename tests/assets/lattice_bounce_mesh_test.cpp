@@ -209,7 +209,7 @@ TEST(LatticeBounceMeshes, CameraPathStaysInsideTheLatticeAndClearOfTheBars)
     EXPECT_LT(steepest, 0.9);        // never looking along the vertical axis
 
     // Smooth from tick to tick over the whole loop, the step from its last tick back to its
-    // first included: the camera moves at most 250 units and turns at most 1.5 degrees.
+    // first included: the camera moves at most 200 units and turns at most 1 degree.
     double longest_step = 0, widest_turn = 0;
     path_sample before = sample(track, 2999 / 30.0);
     for (int t = 0; t < 3000; t++) {
@@ -225,8 +225,8 @@ TEST(LatticeBounceMeshes, CameraPathStaysInsideTheLatticeAndClearOfTheBars)
         widest_turn = std::max(widest_turn, turn);
         before = now;
     }
-    EXPECT_LE(longest_step, 250);
-    EXPECT_LE(widest_turn, 1.5);
+    EXPECT_LE(longest_step, 200);
+    EXPECT_LE(widest_turn, 1.0);
     std::free(track.pos_keys);
     std::free(track.roll_keys);
     std::free(track.target_keys);
