@@ -13,15 +13,15 @@ namespace {
 const uint32_t ag_lattice_frames[17] = {0, 2, 4, 7, 9, 10, 13, 15, 17, 19, 20, 22, 24, 25, 27, 28, 30};
 
 // The path, in the world values the keys load as. The effect flies the camera at -3 times the
-// position track and points it at the target track. The camera keeps to the earlier route
-// through the square windows between the bars (down -y, along -x beside the swinging boxes, up
-// a storey at the far wall, back along the upper storey, then round and home), eased so that it
-// turns gently; every target stays within 10,000 units of the lattice's centre. The view
-// therefore always runs through the bars across the lattice's middle, where they stack up
-// towards the far side, and never out past its edge into the empty black. The keys came from
-// a search over this route that held the camera 1,300 units clear of every bar, 7,000 from its
-// target and away from the vertical, and kept the black share of the picture low over the
-// part of the loop that the show flies. The first keys are the given start.
+// position track and points it at the target track. The camera runs through the square
+// windows between the bars (down -y, along -x beside the swinging boxes, up a storey at the far
+// wall, back along the upper storey, then round and home), turning gently; every target after
+// the first lies within 10,000 units of the lattice's centre. The view therefore always runs
+// through the bars across the lattice's middle, where they stack up towards the far side,
+// rather than out past its edge into the empty black. The keys were settled by a search along
+// this route that kept the camera about 1,300 units clear of every bar, 7,000 from its target
+// and away from the vertical, and the black share of the picture low over the stretch of the
+// loop that the show flies. The first keys are the given start.
 const int32_t ag_lattice_pos[17][3] = {
     {1516, -3212, -2275}, {1761, 719, -1520}, {1079, 4144, -2522}, {6740, 3287, -1769}, {5862, 3883, -4752},
     {3477, 4295, -4553}, {-3906, 4354, -4256}, {-4372, -1876, -3054}, {-4268, -2508, 785},
