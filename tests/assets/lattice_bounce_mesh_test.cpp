@@ -165,8 +165,15 @@ TEST(LatticeBounceMeshes, CameraPathStaysInsideTheLatticeAndClearOfTheBars)
         EXPECT_EQ(track.pos_keys[4 * 16 + 1 + i], first_pos[i]);
         EXPECT_EQ(track.target_keys[4 * 16 + 1 + i], first_target[i]);
     }
-    for (int k = 0; k < 31; k++)
+    const int32_t key_frames[17] = {0, 2, 4, 7, 9, 10, 13, 15, 17, 19, 20, 22, 24, 25, 27, 28, 30};
+    for (int k = 0; k < 17; k++) {
+        EXPECT_EQ(track.pos_keys[4 * k], key_frames[k]);
+        EXPECT_EQ(track.target_keys[4 * k], key_frames[k]);
+    }
+    for (int k = 0; k < 31; k++) {
+        EXPECT_EQ(track.roll_keys[2 * k], k);
         EXPECT_EQ(track.roll_keys[2 * k + 1], 0);
+    }
 
     loaded_scene ls;
     ASSERT_EQ(t3ds_load_meshes(mesh_lattice, &ls.s), 0);
@@ -200,6 +207,26 @@ TEST(LatticeBounceMeshes, CameraPathStaysInsideTheLatticeAndClearOfTheBars)
     EXPECT_LT(widest, 25500 - 2000); // inside the outer bars
     EXPECT_GE(closest_target, 5000); // never at its target
     EXPECT_LT(steepest, 0.9);        // never looking along the vertical axis
+
+    // Smooth from tick to tick over the whole loop, the step from its last tick back to its
+    // first included: the camera moves at most 200 units and turns at most 1 degree.
+    double longest_step = 0, widest_turn = 0;
+    path_sample before = sample(track, 2999 / 30.0);
+    for (int t = 0; t < 3000; t++) {
+        path_sample now = sample(track, t / 30.0);
+        double step = 0, dot = 0, len_before = 0, len_now = 0;
+        for (int i = 0; i < 3; i++) {
+            step += (now.cam[i] - before.cam[i]) * (now.cam[i] - before.cam[i]);
+            double a = before.target[i] - before.cam[i], b = now.target[i] - now.cam[i];
+            dot += a * b, len_before += a * a, len_now += b * b;
+        }
+        longest_step = std::max(longest_step, std::sqrt(step));
+        double turn = std::acos(std::clamp(dot / std::sqrt(len_before * len_now), -1.0, 1.0)) * 180 / M_PI;
+        widest_turn = std::max(widest_turn, turn);
+        before = now;
+    }
+    EXPECT_LE(longest_step, 200);
+    EXPECT_LE(widest_turn, 1.0);
     std::free(track.pos_keys);
     std::free(track.roll_keys);
     std::free(track.target_keys);

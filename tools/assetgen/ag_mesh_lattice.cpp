@@ -13,25 +13,25 @@ namespace {
 const uint32_t ag_lattice_frames[17] = {0, 2, 4, 7, 9, 10, 13, 15, 17, 19, 20, 22, 24, 25, 27, 28, 30};
 
 // The path, in the world values the keys load as. The effect flies the camera at -3 times the
-// position track, so the camera keys stand at the centres of the lattice's empty cubes (odd
-// multiples of 4,250 on every axis) and each leg runs along one axis through the square
-// windows between the bars: down -y, along -x beside the swinging boxes, up a storey at the
-// far wall, back along the upper storey, then round and home. The first key is the given
-// start, a little off the grid. Each target key lies a few cells ahead of the camera along its
-// way, leaning towards the next level leg on the climbs and descents so that the view never
-// turns to the vertical; on the leg beside the boxes the targets look across at them.
+// position track and points it at the target track. The camera runs through the square
+// windows between the bars (down -y, along -x beside the swinging boxes, up a storey at the far
+// wall, back along the upper storey, then round and home), turning gently; every target after
+// the first lies within 10,000 units of the lattice's centre. The view therefore always runs
+// through the bars across the lattice's middle, where they stack up towards the far side,
+// rather than out past its edge into the empty black. The keys were settled by a search along
+// this route that kept the camera about 1,300 units clear of every bar, 7,000 from its target
+// and away from the vertical, and the black share of the picture low over the stretch of the
+// loop that the show flies. The first keys are the given start.
 const int32_t ag_lattice_pos[17][3] = {
-    {1516, -3212, -2275}, {1416, 1416, -1416}, {1416, 4250, -1416}, {7083, 4250, -1416},
-    {7083, 4250, -4250}, {4250, 4250, -4250}, {-4250, 4250, -4250}, {-4250, -1416, -4250},
-    {-4250, -1416, 1416}, {-4250, -7083, 1416}, {-1416, -7083, 1416}, {-1416, -7083, 4250},
-    {4250, -7083, 4250}, {4250, -4250, 4250}, {4250, -4250, -1416}, {1416, -4250, -1416},
-    {1516, -3212, -2275}};
+    {1516, -3212, -2275}, {1761, 719, -1520}, {1079, 4144, -2522}, {6740, 3287, -1769}, {5862, 3883, -4752},
+    {3477, 4295, -4553}, {-3906, 4354, -4256}, {-4372, -1876, -3054}, {-4268, -2508, 785},
+    {-4324, -6777, 530}, {-1043, -7205, 1238}, {-1249, -7457, 3600}, {4053, -6230, 4136}, {4527, -5182, 3352},
+    {4643, -4819, -984}, {496, -4449, -1326}, {1516, -3212, -2275}};
 const int32_t ag_lattice_target[17][3] = {
-    {-8694, -9655, -4253}, {-3846, -34586, 1821}, {-20400, 0, -850}, {-34000, 2550, 10200},
-    {15602, -12750, 27776}, {15300, -12750, 12750}, {36089, 2809, 12750}, {12750, 41102, -2276},
-    {12750, 41102, -19276}, {205, 46338, -4250}, {-32602, 21250, -19276}, {-31059, 21250, -22253},
-    {-37838, 8705, -12750}, {-12750, -22559, 6256}, {22559, 12750, 23256}, {26764, 974, 10234},
-    {-8694, -9655, -4253}};
+    {-8694, -9655, -4253}, {6126, -2637, -6781}, {4445, 2227, 2052}, {5422, -5937, 431}, {2039, 3981, -4302},
+    {2345, 6159, -1121}, {3084, -906, -4222}, {-2195, -2455, -7311}, {286, 195, -7890}, {-476, -6999, 5933},
+    {-2202, 2291, -5458}, {-4484, 634, 4549}, {-1847, -3065, -707}, {2348, -4340, 2359},
+    {-2508, -3592, -4535}, {2955, -7077, 3486}, {-8694, -9655, -4253}};
 
 } // namespace
 

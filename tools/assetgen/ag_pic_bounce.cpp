@@ -168,9 +168,32 @@ ag_alpha ag_bounce_logo()
     return ag_text("DejaVuSans-BoldOblique.ttf", "Brakk", 36, 2);
 }
 
+// The ball's mapping columns run from pole to pole and its rows around it, mirrored about rows
+// 0 and 177 (the mesh mirrors v about the segment whose v the effect forces to 0). The name is
+// written across the columns just beside each of those rows, the second copy turned half round,
+// so that each side of the ball carries it large, with its mirror image across the row.
+constexpr int ag_name_columns = 180, ag_name_rows = 30, ag_name_gap = 3;
+
+// Whether picture pixel (x, y) lies on a letter of the name.
 bool ag_logo_at(const ag_alpha &logo, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < logo.w && y < logo.h && logo.a[(size_t)y * logo.w + x] > 0.5f;
+    float across = (x - 113 + ag_name_columns / 2 + 0.5f) / ag_name_columns;
+    if (across < 0 || across >= 1)
+        return false;
+    float up = (ag_name_gap + ag_name_rows - y - 0.5f) / ag_name_rows; // rows 3 to 32
+    if (up < 0 || up >= 1) {
+        up = (y - (177 - ag_name_gap - ag_name_rows) + 0.5f) / ag_name_rows; // rows 144 to 173
+        across = 1 - across;
+        if (up < 0 || up >= 1)
+            return false;
+    }
+    return logo.a[(size_t)(up * logo.h) * logo.w + (size_t)(across * logo.w)] > 0.5f;
+}
+
+// The band behind the name.
+bool ag_logo_band(int y)
+{
+    return y < ag_name_rows + 2 * ag_name_gap || (y >= 177 - ag_name_rows - 2 * ag_name_gap && y < 180);
 }
 
 } // namespace
@@ -188,7 +211,8 @@ ag_picture ag_pic_bounce_bg2()
 }
 
 // Concentric rings in seven colour groups, some keyed out (indices 0-3), and the maker's name
-// in the middle. Only the groups count: the show colours them with the front picture's palette.
+// where the front has it. Only the groups count: the show colours them with the front
+// picture's palette.
 ag_picture ag_pic_bounce_back()
 {
     ag_picture p = ag_picture_make(320, 200);
@@ -198,7 +222,7 @@ ag_picture ag_pic_bounce_back()
             // Rings round the middle of the mapped area (columns 0-227, rows 0-177).
             int ring = (int)(std::hypot(x - 113.0f, y - 89.0f) / 8);
             int group = ring % 4 == 3 ? 0 : 9 + ring % 7;
-            if (ag_logo_at(logo, x - 113 + logo.w / 2, y - 89 + logo.h / 2))
+            if (ag_logo_at(logo, x, y))
                 group = 15;
             p.pix[(size_t)y * 320 + x] = (uint8_t)(4 * std::min(group, 15));
         }
@@ -206,8 +230,9 @@ ag_picture ag_pic_bounce_back()
     return p;
 }
 
-// Diamonds in bright colour groups with round holes keyed out, and the maker's name across
-// the middle on a dark band. Palette entry 4s is the colour of group s (s = 1..15).
+// Diamonds in bright colour groups with round holes keyed out, and the maker's name on a blue
+// band. Palette entry 4s is the colour of group s (s = 1..15); the shading keeps about half of
+// a colour's contrast, so the groups differ strongly in hue and the letters are near white.
 ag_picture ag_pic_bounce_front()
 {
     ag_picture p = ag_picture_make(320, 200);
@@ -230,15 +255,14 @@ ag_picture ag_pic_bounce_front()
             else
                 group = ((cu + cv) & 1) ? 2 : 3;
             int index = 4 * group + (group ? (x / 3 + y / 3) % 4 : 0);
-            // The band with the name runs across the middle of the mapped area.
-            if (y >= 74 && y < 104) {
+            if (ag_logo_band(y)) {
                 index = 4 * 1;
-                if (ag_logo_at(logo, x - 113 + logo.w / 2, y - 89 + logo.h / 2))
+                if (ag_logo_at(logo, x, y))
                     index = 4 * 15;
             }
             p.pix[(size_t)y * 320 + x] = (uint8_t)index;
         }
-    const ag_col groups[16] = {{0, 0, 0},       {20, 20, 60},    {255, 60, 40},  {255, 160, 20}, {250, 230, 40},
+    const ag_col groups[16] = {{0, 0, 0},       {40, 70, 190},    {255, 60, 40},  {255, 160, 20}, {250, 230, 40},
                                {60, 220, 60},   {30, 200, 220},  {80, 90, 255},  {220, 60, 230}, {255, 255, 255},
                                {255, 120, 160}, {120, 255, 170}, {140, 200, 255}, {255, 210, 130}, {30, 30, 40},
                                {255, 250, 220}};

@@ -2,6 +2,7 @@
 // of a bottle and a glass in 15 green-tinted shades.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/ag_draw.h"
 #include "tools/assetgen/ag_march.h"
@@ -28,66 +29,81 @@ ag_hit ag_still_sdf(ag_v3 p)
     ag_hit h{p.y, 1};
     h = ag_closer(h, ag_hit{2.6f - p.z, 2});
     // The bottle: a body, a shoulder blended into a neck, a lip.
-    float body = ag_still_cylinder(p, -0.55f, 0.5f, 0.42f, 0, 1.5f);
-    float neck = ag_still_cylinder(p, -0.55f, 0.5f, 0.13f, 1.5f, 2.45f);
-    float lip = ag_still_cylinder(p, -0.55f, 0.5f, 0.16f, 2.4f, 2.5f);
+    float body = ag_still_cylinder(p, -1.0f, 0.5f, 0.42f, 0, 1.5f);
+    float neck = ag_still_cylinder(p, -1.0f, 0.5f, 0.13f, 1.5f, 2.45f);
+    float lip = ag_still_cylinder(p, -1.0f, 0.5f, 0.16f, 2.4f, 2.5f);
     float bottle = ag_smin(body, neck, 0.35f);
     bottle = std::min(bottle, lip);
-    float label = ag_still_cylinder(p, -0.55f, 0.5f, 0.43f, 0.45f, 1.05f);
+    float label = ag_still_cylinder(p, -1.0f, 0.5f, 0.43f, 0.45f, 1.05f);
     h = ag_closer(h, ag_hit{bottle, 3});
     if (label < bottle + 0.001f)
         h = ag_closer(h, ag_hit{label, 5});
     // The glass: a thin-walled tumbler, open at the top.
-    float outer = ag_still_cylinder(p, 0.55f, 0.0f, 0.3f, 0, 0.95f);
-    float inner = ag_still_cylinder(p, 0.55f, 0.0f, 0.26f, 0.08f, 1.2f);
+    float outer = ag_still_cylinder(p, 0.95f, 0.0f, 0.3f, 0, 0.95f);
+    float inner = ag_still_cylinder(p, 0.95f, 0.0f, 0.26f, 0.08f, 1.2f);
     h = ag_closer(h, ag_hit{std::max(outer, -inner), 4});
-    h = ag_closer(h, ag_hit{ag_sd_ellipsoid(p, ag_v(1.25f, 0.17f, -0.35f), ag_v(0.26f, 0.17f, 0.18f)), 6});
+    h = ag_closer(h, ag_hit{ag_sd_ellipsoid(p, ag_v(0.15f, 0.17f, -0.7f), ag_v(0.26f, 0.17f, 0.18f)), 6});
     return h;
 }
 
 ag_col ag_still_albedo(int mat, ag_v3 p)
 {
     switch (mat) {
-    case 1: { // wood grain running across the table
-        float g = ag_fbm(p.x * 1.5f, p.z * 12.0f, 4, 31);
-        return ag_mix(ag_col{120, 80, 45}, ag_col{170, 120, 70}, g);
+    case 1: { // a white linen cloth on the table, its weave running across
+        float g = ag_fbm(p.x * 3.0f, p.z * 20.0f, 3, 31);
+        return ag_mix(ag_col{215, 215, 205}, ag_col{250, 250, 240}, g);
     }
-    case 2: {
+    case 2: { // a pale plastered wall, lit brightest above the middle
         float n = ag_fbm(p.x * 0.8f, p.y * 0.8f, 4, 32);
-        return ag_mix(ag_col{120, 135, 115}, ag_col{190, 200, 175}, n);
+        float spot = std::exp(-(p.x * p.x + (p.y - 2.2f) * (p.y - 2.2f)) / 6.0f);
+        return ag_shade(ag_mix(ag_col{225, 232, 215}, ag_col{245, 250, 235}, n), 0.75f + 0.25f * spot);
     }
     case 3:
-        return ag_col{40, 110, 50};
+        return ag_col{30, 95, 40};
     case 4:
-        return ag_col{150, 170, 160};
+        return ag_col{190, 210, 200};
     case 5: {
         bool stripe = std::fmod(p.y * 10 + 10, 2.0f) < 0.35f;
-        return stripe ? ag_col{180, 40, 30} : ag_col{235, 225, 190};
+        return stripe ? ag_col{150, 30, 25} : ag_col{240, 232, 200};
     }
     default:
-        return ag_col{230, 200, 60};
+        return ag_col{235, 205, 60};
     }
 }
 
 ag_col ag_still_sky(ag_v3 d)
 {
-    // A window behind the viewer, seen in the reflections.
+    // A bright window behind the viewer, seen in the reflections, in a light room.
     float w = d.z < -0.3f && std::fabs(d.x) < 0.5f && d.y > 0.1f ? 1.0f : 0.0f;
-    return ag_mix(ag_col{60, 70, 60}, ag_col{255, 255, 240}, w);
+    return ag_mix(ag_col{170, 180, 165}, ag_col{255, 255, 245}, w);
 }
 
-// One tinted ramp of 16 entries from black to a light tint.
-void ag_lattice_ramp(ag_picture &p, int first, ag_col tint)
+// One tinted ramp of 16 entries from black to the tint, curved by gamma, turning towards white
+// at the top (entry 14, the brightest shade of the picture) by the share white_top.
+void ag_lattice_ramp(ag_picture &p, int first, ag_col tint, float gamma, float white_top)
 {
     for (int i = 0; i < 16; i++) {
-        float k = i / 15.0f;
-        // A slight lift in the middle tones, and the top end turning to white.
-        float v = std::pow(k, 0.85f);
-        ag_col c = ag_mix(ag_shade(tint, v), ag_col{255, 255, 255}, std::max(0.0f, k - 0.75f) * 1.6f);
+        float k = std::min(i / 14.0f, 1.0f);
+        ag_col c = ag_shade(tint, std::pow(k, gamma));
+        float white = std::max(0.0f, (k - 0.55f) / 0.45f);
+        c = ag_mix(c, ag_col{255, 255, 250}, white_top * white * white);
         p.palette[3 * (first + i)] = (uint8_t)std::clamp(c.r, 0.0f, 255.0f);
         p.palette[3 * (first + i) + 1] = (uint8_t)std::clamp(c.g, 0.0f, 255.0f);
         p.palette[3 * (first + i) + 2] = (uint8_t)std::clamp(c.b, 0.0f, 255.0f);
     }
+}
+
+// The share of the picture that each of the 15 shades takes, darkest first: every shade is
+// used, most of the picture is light (the ball and the bars that it lights read bright), and
+// only the deepest shadows are black.
+const float ag_envmap_shares[15] = {0.4f, 0.8f, 1.5f, 2.2f, 3.0f, 3.8f, 4.7f, 5.7f,
+                                    6.8f, 8.0f, 9.3f, 10.7f, 12.2f, 13.5f, 14.5f};
+
+// The part of the picture that the normals reach: an ellipse around column 128, row 100.
+bool ag_envmap_seen(int x, int y)
+{
+    float u = (x - 128.0f) / 121.0f, v = (y - 100.0f) / 95.0f;
+    return u * u + v * v <= 1.0f;
 }
 
 } // namespace
@@ -125,33 +141,54 @@ ag_picture ag_pic_lattice_overlay()
     return ag_quantize(c, 102, true, 0);
 }
 
-// Indices 0..14: a still life rendered, tinted green and cut into 15 shades. The palette holds
-// three tinted ramps, entries 0-15, 16-31 and 32-47, entry 0 black.
+// Indices 0..14: a still life rendered, tinted green and cut into 15 shades whose shares
+// follow ag_envmap_shares over the part of the picture that the normals reach. The palette
+// holds three tinted ramps, entries 0-15, 16-31 and 32-47, entry 0 black.
 ag_picture ag_pic_envmap()
 {
     ag_scene scene{ag_still_sdf, ag_still_albedo, ag_still_sky, ag_still_reflect, ag_still_specular,
-                   ag_norm(ag_v(-0.6f, 0.75f, -0.5f)), 0.3f};
+                   ag_norm(ag_v(-0.6f, 0.75f, -0.5f)), 0.45f};
     // Centred on the texels that the normals reach (column 128, row 100 of the picture).
     ag_rgb photo = ag_render(scene, 256, 200, ag_v(0.1f, 1.7f, -3.9f), ag_v(0.0f, 1.05f, 0.4f), 0.85f);
-    // Levels stretched between the darkest and the brightest pixels.
-    float lo = 1, hi = 0;
-    for (const ag_col &c : photo.px) {
-        float luma = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) / 255.0f;
-        lo = std::min(lo, luma), hi = std::max(hi, luma);
+    std::vector<float> luma(photo.px.size()), seen;
+    for (size_t i = 0; i < photo.px.size(); i++) {
+        const ag_col &c = photo.px[i];
+        // The edges darken as in an old photograph: the rim of the ball and the ends of the
+        // bars take the darker shades, their middles the light ones.
+        float u = ((float)(i % 256) - 128.0f) / 121.0f, v = ((float)(i / 256) - 100.0f) / 95.0f;
+        luma[i] = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * (1.0f - 0.3f * std::min(u * u + v * v, 1.5f));
+        if (ag_envmap_seen((int)(i % 256), (int)(i / 256)))
+            seen.push_back(luma[i]);
     }
+    std::sort(seen.begin(), seen.end());
+    // The shade scale: a pixel's rank among the seen pixels, mapped through the shares.
+    float total = 0, cumulative[16] = {0};
+    for (int l = 0; l < 15; l++)
+        total += ag_envmap_shares[l];
+    for (int l = 0; l < 15; l++)
+        cumulative[l + 1] = cumulative[l] + ag_envmap_shares[l] / total;
+    auto shade = [&](float v) {
+        float rank = (float)(std::upper_bound(seen.begin(), seen.end(), v) - seen.begin()) / seen.size();
+        int l = 0;
+        while (l < 14 && rank > cumulative[l + 1])
+            l++;
+        return l + (rank - cumulative[l]) / (cumulative[l + 1] - cumulative[l]);
+    };
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     ag_picture p = ag_picture_make(320, 200);
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++) {
             // The columns beyond 255 are never read; they repeat the right edge.
-            ag_col c = photo.px[(size_t)y * 256 + std::min(x, 255)];
-            float luma = ((0.3f * c.r + 0.59f * c.g + 0.11f * c.b) / 255.0f - lo) / (hi - lo);
-            float dither = (((x & 1) * 2 + (y & 1) * 3) % 4) / 4.0f - 0.375f;
-            int level = (int)std::floor(std::pow(luma, 0.9f) * 14.9f + 0.3f * dither + 0.5f);
+            float v = shade(luma[(size_t)y * 256 + std::min(x, 255)]);
+            float dither = (bayer[y & 3][x & 3] + 0.5f) / 16.0f;
+            int level = (int)std::floor(v - 0.5f + dither);
             p.pix[(size_t)y * 320 + x] = (uint8_t)std::clamp(level, 0, 14);
         }
-    ag_lattice_ramp(p, 0, ag_col{215, 255, 205});
-    ag_lattice_ramp(p, 16, ag_col{140, 180, 255});
-    ag_lattice_ramp(p, 32, ag_col{255, 200, 120});
+    // The first ramp also lights the bouncing ball, so it rises fast to near white; the second
+    // only tints every other cell of the lattice and stays deep, so that the bars stand apart.
+    ag_lattice_ramp(p, 0, ag_col{215, 255, 205}, 0.8f, 0.85f);
+    ag_lattice_ramp(p, 16, ag_col{110, 150, 255}, 1.4f, 0.15f);
+    ag_lattice_ramp(p, 32, ag_col{255, 200, 120}, 1.0f, 0.3f);
     p.palette[0] = p.palette[1] = p.palette[2] = 0;
     return p;
 }
