@@ -138,7 +138,7 @@ mount_system() {
   mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
   mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$root/sys"
   mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
-  for d in null zero full random urandom; do
+  for d in null zero full random urandom tty; do
     touch "$root/dev/$d"
     mount --bind "/dev/$d" "$root/dev/$d"
   done
@@ -242,8 +242,13 @@ for o in "${orders[@]}"; do
     if [ "$c" = test ]; then run_test "$root" "$log" || status=$?; else run_demo "$root" "$log" || status=$?; fi
     secs=$(( $(date +%s) - t0 ))
     if [ "$c" = test ]; then
-      note=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+      # sanitize_show.sh's ctest comes first, the ctest of every test last.
+      passed=$(grep -E '^[0-9]+% tests passed' "$log" || true)
+      note=$(tail -1 <<< "$passed")
       note="${note:-no tests-passed line}"
+      if [ "$(wc -l <<< "$passed")" -ge 2 ]; then
+        note="$note$(head -1 <<< "$passed" | awk '{ print "; sanitized show: " $4 " failed of " $NF }')"
+      fi
     fi
     echo "[$o] bash scripts/$c.sh: status $status in $secs s; $note"
     left=$(processes_in "$root" | tr '\n' ' ')
