@@ -5,8 +5,10 @@
 # inside each copy, test.sh then run.sh in one and run.sh then test.sh in the other. run.sh's
 # questions are answered on standard input (no sound, a display mode); without a framebuffer
 # the demo plays without a picture, and Esc ends it a few seconds after it starts. Prints each
-# command's status and time and ctest's tests-passed line. Not run by CI: it needs root, the
-# package archive, about 15 GB of disk and half an hour on 8 cores.
+# command's status and time and ctest's tests-passed line, and ends with status 1 when a
+# command failed: test.sh by its status, run.sh when the demo did not start or did not end on
+# Esc (which gives status 1) or at the end of the show (0). Not run by CI: it needs root, the
+# package archive, about 10 GB of disk and ten minutes on 8 cores.
 #
 # Usage: bash scripts/fresh_root.sh [--order both|test-first|run-first] [--keep] [--work DIR] [COMMIT]
 #   COMMIT   the commit to copy in (default HEAD; changes not committed are not copied)
@@ -190,7 +192,7 @@ run_test() { # ROOT LOG
 # run.sh with its answers on standard input once the demo has started: sound 0, display
 # mode 7; Esc after show_seconds. Leaves a note on what the demo did in $note.
 run_demo() { # ROOT LOG
-  local root="$1" log="$2" fifo="$work/stdin.fifo" pid vorta="" status waited
+  local root="$1" log="$2" fifo="$work/stdin.fifo" pid p vorta="" status
   rm -f "$fifo"; mkfifo "$fifo"
   exec {input}<> "$fifo"
   in_root "$root" bash scripts/run.sh < "$fifo" > "$log" 2>&1 &
@@ -207,7 +209,7 @@ run_demo() { # ROOT LOG
     sleep "$show_seconds"
     if kill -0 "$vorta" 2>/dev/null; then
       printf '\033' >&"$input"
-      for waited in $(seq 30); do kill -0 "$vorta" 2>/dev/null || break; sleep 1; done
+      for _ in $(seq 30); do kill -0 "$vorta" 2>/dev/null || break; sleep 1; done
       if kill -0 "$vorta" 2>/dev/null; then
         note="demo started, did not end on Esc (ended by a signal)"; kill "$vorta" 2>/dev/null || true
       else
@@ -237,7 +239,7 @@ for o in "${orders[@]}"; do
   for c in "${cmds[@]}"; do
     log="$work/logs/$o-$c.log"
     echo "[$o] bash scripts/$c.sh  (log: $log)"
-    note="" status=0
+    note="" status=0 verdict=FAIL
     t0=$(date +%s)
     if [ "$c" = test ]; then run_test "$root" "$log" || status=$?; else run_demo "$root" "$log" || status=$?; fi
     secs=$(( $(date +%s) - t0 ))
@@ -249,6 +251,11 @@ for o in "${orders[@]}"; do
       if [ "$(wc -l <<< "$passed")" -ge 2 ]; then
         note="$note$(head -1 <<< "$passed" | awk '{ print "; sanitized show: " $4 " failed of " $NF }')"
       fi
+      [ "$status" -eq 0 ] && verdict=pass
+    else
+      case "$status:$note" in
+        1:*"ended by Esc"|0:*"ended by itself"*) verdict=pass ;;
+      esac
     fi
     echo "[$o] bash scripts/$c.sh: status $status in $secs s; $note"
     left=$(processes_in "$root" | tr '\n' ' ')
@@ -256,7 +263,7 @@ for o in "${orders[@]}"; do
       echo "[$o] left running in the root after $c.sh (ended now): $left"
       end_processes_in "$root"
     fi
-    results+=("$o|$c.sh|$status|$secs|$note")
+    results+=("$o|$c.sh|$status|$secs|$verdict|$note")
   done
   end_processes_in "$root"
   unmount_all "$root"
@@ -264,11 +271,13 @@ done
 
 echo
 echo "Commit $rev, suite $suite, $(nproc) cores; logs in $work/logs"
-printf '%-11s %-8s %6s %7s  %s\n' order command status seconds result
+failed=0
+printf '%-11s %-8s %6s %7s %-7s  %s\n' order command status seconds verdict result
 for r in "${results[@]}"; do
-  IFS='|' read -r o c s t n <<< "$r"
-  printf '%-11s %-8s %6s %7s  %s\n' "$o" "$c" "$s" "$t" "$n"
+  IFS='|' read -r o c s t v n <<< "$r"
+  printf '%-11s %-8s %6s %7s %-7s  %s\n' "$o" "$c" "$s" "$t" "$v" "$n"
+  [ "$v" = pass ] || failed=1
 done
 warnings=$(grep -h -i -e '^debconf' -e 'apt-utils' "$work"/logs/*-*.log | sort | uniq -c || true)
 echo "debconf warnings in the logs: ${warnings:-none}"
-echo "(run.sh ends with status 1 when Esc ends the demo, 0 when the show plays to its end.)"
+exit "$failed"
