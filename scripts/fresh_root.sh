@@ -8,7 +8,7 @@
 # command's status and time and ctest's tests-passed line, and ends with status 1 when a
 # command failed: test.sh by its status, run.sh when the demo did not start or did not end on
 # Esc (which gives status 1) or at the end of the show (0). Not run by CI: it needs root, the
-# package archive, about 10 GB of disk and ten minutes on 8 cores.
+# package archive, about 5 GB of disk and ten minutes on 8 cores.
 #
 # Usage: bash scripts/fresh_root.sh [--order both|test-first|run-first] [--keep] [--work DIR] [COMMIT]
 #   COMMIT   the commit to copy in (default HEAD; changes not committed are not copied)
