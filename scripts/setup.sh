@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build and the tests need (lists in scripts/packages/).
+# Installs the Debian packages that are missing (lists in scripts/packages/).
+# Usage: bash scripts/setup.sh run    building and running the programs (packages/run.txt)
+#        bash scripts/setup.sh test   all of that plus the tests and benchmarks (every list)
+# apt runs without questions; its own output goes to a log that is shown only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=$(grep -hv '^\s*#' scripts/packages/*.txt | tr -s ' \n' '\n' | sort -u)
-missing=""
+case "${1:-}" in
+  run) lists=(scripts/packages/run.txt) ;;
+  test) lists=(scripts/packages/*.txt) ;;
+  *) echo "usage: bash scripts/setup.sh run|test" >&2; exit 2 ;;
+esac
+pkgs=$(sed 's/#.*//' "${lists[@]}" | tr -s ' \t\n' '\n' | sed '/^$/d' | sort -u)
+missing=()
 for p in $pkgs; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends $missing
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# Without apt-utils, debconf cannot preconfigure and only warns that it waits; nothing is
+# asked either way, so the preconfigure step is left out there.
+conf=()
+if ! command -v apt-extracttemplates > /dev/null; then
+  echo '#clear DPkg::Pre-Install-Pkgs;' > "$tmp/apt.conf"
+  conf=(-c "$tmp/apt.conf")
 fi
+if ! { apt-get "${conf[@]}" update -qq &&
+       apt-get "${conf[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } \
+     > "$tmp/apt.log"; then
+  cat "$tmp/apt.log" >&2
+  echo "setup: apt-get failed (its output is above)" >&2
+  exit 1
+fi
+echo "Installed ${#missing[@]} packages and what they depend on."
