@@ -24,3 +24,7 @@ bool dsp_card_open(dsp_card &card, int capacity = dsp_card_capacity_8bit);
 void dsp_card_play(dsp_card &card, uint32_t bytes_per_second);
 // Closes the read end, removes the FIFO and its folder, unsets the variable.
 void dsp_card_close(dsp_card &card);
+
+// Answers the sound-device menu with one line on standard input, its output captured and
+// dropped; music_select_device's result.
+int32_t dsp_select_device(const char *answer);

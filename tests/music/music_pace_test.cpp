@@ -31,22 +31,6 @@ void count_tick()
 const sync_cond every_tick = {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1}};
 const sync_record tick_counter = {count_tick, 1, &every_tick};
 
-int32_t select_device(const char *answer)
-{
-    int saved = dup(0), fds[2];
-    if (pipe(fds) != 0 || write(fds[1], answer, strlen(answer)) != (ssize_t)strlen(answer))
-        std::abort();
-    close(fds[1]);
-    dup2(fds[0], 0);
-    close(fds[0]);
-    testing::internal::CaptureStdout();
-    int32_t result = music_select_device();
-    testing::internal::GetCapturedStdout();
-    dup2(saved, 0);
-    close(saved);
-    return result;
-}
-
 struct pace_case {
     const char *name;
     const char *answer;
@@ -80,7 +64,7 @@ protected:
 TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
 {
     const pace_case &c = GetParam();
-    ASSERT_EQ(select_device(c.answer), 1);
+    ASSERT_EQ(dsp_select_device(c.answer), 1);
     ASSERT_GT(music_sync_register(&tick_counter), 0);
     ticks_mixed = 0;
     test_module m = tm_new(4, "M.K.", 1);

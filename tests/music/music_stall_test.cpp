@@ -28,23 +28,6 @@ namespace {
 
 constexpr uint32_t card_rate_8bit = 21700;
 
-// Answers the sound-device menu with one line on standard input.
-int32_t select_device(const char *answer)
-{
-    int saved = dup(0), fds[2];
-    if (pipe(fds) != 0 || write(fds[1], answer, strlen(answer)) != (ssize_t)strlen(answer))
-        std::abort();
-    close(fds[1]);
-    dup2(fds[0], 0);
-    close(fds[0]);
-    testing::internal::CaptureStdout();
-    int32_t result = music_select_device();
-    testing::internal::GetCapturedStdout();
-    dup2(saved, 0);
-    close(saved);
-    return result;
-}
-
 // Sleeps ms milliseconds although the music's signals cut every sleep short.
 void sleep_ms(int64_t ms)
 {
@@ -106,7 +89,7 @@ protected:
 TEST_P(MusicStop, EndsTheSoundProcessWhateverTheCardDoes)
 {
     const stall_case &c = GetParam();
-    ASSERT_EQ(select_device("1\n"), 1);
+    ASSERT_EQ(dsp_select_device("1\n"), 1);
     test_module m = tm_new(4, "M.K.", 1);
     tm_instrument(m, 1, 2000, 0, 64, 0, 2000);
     tm_note(m, 0, 0, 0, 428, 1);
