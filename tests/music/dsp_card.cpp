@@ -1,16 +1,12 @@
 // The FIFO sound card of the device tests.
 #include "tests/music/dsp_card.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "music/music.h"
 #include "tests/music/dsp_fifo.h"
 
 int64_t dsp_now_ms()
@@ -60,20 +56,4 @@ void dsp_card_close(dsp_card &card)
     unlink(card.path.c_str());
     rmdir(card.dir.c_str());
     unsetenv(dsp_fifo_var);
-}
-
-int32_t dsp_select_device(const char *answer)
-{
-    int saved = dup(0), fds[2];
-    if (pipe(fds) != 0 || write(fds[1], answer, strlen(answer)) != (ssize_t)strlen(answer))
-        std::abort();
-    close(fds[1]);
-    dup2(fds[0], 0);
-    close(fds[0]);
-    testing::internal::CaptureStdout();
-    int32_t result = music_select_device();
-    testing::internal::GetCapturedStdout();
-    dup2(saved, 0);
-    close(saved);
-    return result;
 }

@@ -1,0 +1,25 @@
+// The sound-device menu answered in the test's own process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "music/music.h"
+#include "tests/music/dsp_card.h"
+
+int32_t dsp_select_device(const char *answer)
+{
+    int saved = dup(0), fds[2];
+    if (pipe(fds) != 0 || write(fds[1], answer, strlen(answer)) != (ssize_t)strlen(answer))
+        std::abort();
+    close(fds[1]);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    testing::internal::CaptureStdout();
+    int32_t result = music_select_device();
+    testing::internal::GetCapturedStdout();
+    dup2(saved, 0);
+    close(saved);
+    return result;
+}
