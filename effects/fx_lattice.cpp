@@ -95,7 +95,9 @@ static bool fx_lattice_pictures()
     fx_lattice_textures[2] = tex_alloc(8);
     if (!fx_lattice_textures[0] || !fx_lattice_textures[1] || !fx_lattice_textures[2])
         return false;
-    for (int i = 0; i < tex_size * tex_size; i++) {
+    // The spare texels too: the environment filler can reach rows past 255, and a texture
+    // left undefined there would draw whatever the heap held.
+    for (int i = 0; i < tex_texels; i++) {
         fx_lattice_textures[1][i] = (uint8_t)(fx_lattice_textures[0][i] + 16);
         fx_lattice_textures[2][i] = (uint8_t)(fx_lattice_textures[0][i] + 32);
     }

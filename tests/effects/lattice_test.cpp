@@ -9,6 +9,7 @@
 
 #include "assets/assets.h"
 #include "effects/fx_lattice.h"
+#include "engine3d/texture.h"
 #include "effects/fx_palettes.h"
 #include "picture/frame.h"
 
@@ -74,9 +75,32 @@ TEST(Lattice, BuildsTheCellsTheBoxesAndTheTints)
     EXPECT_EQ(all[342]->pos[2], 25500);
     EXPECT_EQ(all[344]->pos[0], -45500);
     EXPECT_EQ(all[373]->pos[0], -7800);
-    for (int i = 0; i < 65536; i++) {
+    for (int i = 0; i < tex_texels; i++) {
         ASSERT_EQ(fx_lattice_textures[1][i], (uint8_t)(fx_lattice_textures[0][i] + 16)) << i;
         ASSERT_EQ(fx_lattice_textures[2][i], (uint8_t)(fx_lattice_textures[0][i] + 32)) << i;
+    }
+}
+
+// The tinted textures hold defined texels in their spare rows too (the environment filler
+// reaches them), whatever the heap held before: blocks of their size are filled and freed
+// first, so the allocator hands the same dirty memory to the set-up.
+TEST(Lattice, TintedTexturesSpareTexelsAreTintedToo)
+{
+    const size_t block = tex_texels + 2048;
+    void *dirty[3];
+    for (void *&d : dirty) {
+        d = std::malloc(block);
+        ASSERT_TRUE(d);
+        std::memset(d, 0xA5, block);
+    }
+    for (void *d : dirty)
+        std::free(d);
+    lattice_live l;
+    ASSERT_EQ(l.result, 0);
+    for (int i = tex_size * tex_size; i < tex_texels; i++) {
+        ASSERT_EQ(fx_lattice_textures[0][i], 0) << i;
+        ASSERT_EQ(fx_lattice_textures[1][i], 16) << i;
+        ASSERT_EQ(fx_lattice_textures[2][i], 32) << i;
     }
 }
 
