@@ -221,15 +221,20 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
     start(env);
     run_until(9000, true);
     int64_t took = show_quit(show);
+    // How long the demo ran, from its start to its exit: the sound's first write came later.
+    uint64_t ran_ms = (uint64_t)(dsp_now_ms() - show.started_ms);
     EXPECT_LT(took, 1000);
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show_last_line(show), "Juu-pati.") << show.text.substr(show.text.size() > 200 ? show.text.size() - 200 : 0);
     EXPECT_EQ(sound_lines(show_errors(show)), c.sound_errors);
     if (c.takes_every_byte) {
-        // At most a third of a second and a tick ahead of the 9 s, and not far behind.
+        // At most a third of a second and a tick ahead of the time the demo ran (Esc comes
+        // after 9 s, and a busy machine may take some milliseconds more to end the show), and
+        // not far behind.
         struct stat st;
         ASSERT_EQ(stat(file.c_str(), &st), 0);
-        EXPECT_LE((uint64_t)st.st_size, 9 * card_rate_8bit + card_rate_8bit / 3 + tick_bytes_8bit);
+        EXPECT_LE((uint64_t)st.st_size,
+                  ran_ms * card_rate_8bit / 1000 + card_rate_8bit / 3 + tick_bytes_8bit);
         EXPECT_GE((uint64_t)st.st_size, 8 * card_rate_8bit);
     }
     if (c.closed_in_child) {
