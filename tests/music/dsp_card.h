@@ -28,3 +28,7 @@ void dsp_card_close(dsp_card &card);
 // Answers the sound-device menu with one line on standard input, its output captured and
 // dropped; music_select_device's result.
 int32_t dsp_select_device(const char *answer);
+// The set-up of a test that runs the music in its own process against the card: the interposer
+// must be preloaded, SIGCHLD and SIGPIPE take their defaults, no driver is chosen yet, and the
+// card is opened with the given capacity. A failed check fails the test.
+void dsp_prepare_device_test(dsp_card &card, int capacity = dsp_card_capacity_8bit);

@@ -48,11 +48,7 @@ class SongPacedByCard : public testing::TestWithParam<pace_case> {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(dlsym(RTLD_DEFAULT, dsp_fifo_marker), nullptr) << "run with the dsp_fifo interposer";
-        signal(SIGCHLD, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        music_device = 0;
-        ASSERT_TRUE(dsp_card_open(card, GetParam().fragments_bytes));
+        dsp_prepare_device_test(card, GetParam().fragments_bytes);
     }
     void TearDown() override { dsp_card_close(card); }
     dsp_card card;

@@ -29,6 +29,18 @@ extern "C" const char *__asan_default_options()
 
 namespace {
 
+// Everything the descriptor gives up to its end; the descriptor is closed.
+std::string read_to_end(int fd)
+{
+    std::string all;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        all.append(buffer, (size_t)n);
+    close(fd);
+    return all;
+}
+
 // Standard input replaced by a pipe holding the given bytes, then end of input.
 class stdin_bytes {
 public:
@@ -396,12 +408,7 @@ TEST_P(SoundProcessLoop, PlaysPayloadsUntilItsEnd)
     }
     close(to_child[0]);
     close(device[1]);
-    std::string played;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(device[0], buffer, sizeof buffer)) > 0)
-        played.append(buffer, (size_t)n);
-    close(device[0]);
+    std::string played = read_to_end(device[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
@@ -462,12 +469,7 @@ TEST_P(SoundProcessDeviceError, EndsTheProcess)
     close(to_child[0]);
     close(device[1]);
     close(errors[1]);
-    std::string said;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(errors[0], buffer, sizeof buffer)) > 0)
-        said.append(buffer, (size_t)n);
-    close(errors[0]);
+    std::string said = read_to_end(errors[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));

@@ -73,11 +73,7 @@ class MusicStop : public testing::TestWithParam<stall_case> {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(dlsym(RTLD_DEFAULT, dsp_fifo_marker), nullptr) << "run with the dsp_fifo interposer";
-        signal(SIGCHLD, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        music_device = 0;
-        ASSERT_TRUE(dsp_card_open(card));
+        dsp_prepare_device_test(card);
     }
     void TearDown() override { dsp_card_close(card); }
     dsp_card card;
