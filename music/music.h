@@ -54,10 +54,14 @@ constexpr int32_t music_stop_wait_ms = 200;
 // wrapper that closes its emulated descriptors in a forked child). -1 when there is none.
 extern int32_t music_device_spare_fd;
 
-// How far ahead of real time, counted from its first write, the sound process lets the song
-// run before it waits: a device that takes bytes faster than it plays them cannot race the show.
+// How much sound the device may hold before the sound process waits with its next request: a
+// device that takes bytes faster than it plays them cannot race the show ahead of what is heard.
 constexpr int64_t music_lead_limit_ns = 1000000000 / 3;
 
+// Samples (device 1) or stereo frames (device 2) a second that the device plays: the rate the
+// open /dev/dsp granted, or the driver's own (21,700 or 32,000) when none was opened, as in
+// tools that render offline.
+int32_t music_device_rate(int32_t device);
 // Device-ready samples in one player tick at the current tempo: n for device 1, 4n for 2.
 uint32_t music_tick_bytes(int32_t device);
 // One player tick, its sync dispatch and its audio for device 1 or 2 mixed into out (at

@@ -26,6 +26,13 @@ static struct sigaction music_saved_pipe_action;
 static constexpr int32_t music_rate_8bit = 21700;
 static constexpr int32_t music_rate_16bit = 32000;
 
+int32_t music_device_rate(int32_t device)
+{
+    if (sd_dsp_rate > 0)
+        return sd_dsp_rate;
+    return device == 1 ? music_rate_8bit : music_rate_16bit;
+}
+
 // Writes all bytes, going on after a partial write; gives up on an error.
 static void music_write_all(int fd, const void *data, uint32_t length)
 {
@@ -46,9 +53,8 @@ static void music_write_all(int fd, const void *data, uint32_t length)
 uint32_t music_tick_bytes(int32_t device)
 {
     int32_t ticks_per_second = pt_tempo * 2 / 5;
-    if (device == 1)
-        return (uint32_t)(music_rate_8bit / ticks_per_second);
-    return 4u * (uint32_t)(music_rate_16bit / ticks_per_second);
+    uint32_t samples = (uint32_t)(music_device_rate(device) / ticks_per_second);
+    return device == 1 ? samples : 4u * samples;
 }
 
 // The length is taken after the player's tick, so a tick that sets a new tempo is already

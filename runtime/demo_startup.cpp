@@ -1,4 +1,5 @@
 // Start-up: the checks and menus in their fixed order, the black screen, the music, the first pictures.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "picture/iff.h"
 #include "picture/pal.h"
 #include "runtime/demo.h"
+#include "sound/sd.h"
 
 [[noreturn]] static void demo_fatal(const char *line)
 {
@@ -16,11 +18,26 @@
     demo_exit(1);
 }
 
+// Why the chosen /dev/dsp could not be used, on standard error: the failure line on standard
+// output says only that it failed. Without the device at all, the likely cause is a desktop
+// whose sound server offers no OSS device; the README tells how to play through it.
+static void demo_sound_failure_reason()
+{
+    if ((music_device != 1 && music_device != 2) || sd_dsp_open_errno == 0)
+        return;
+    std::fprintf(stderr, "vorta: cannot open /dev/dsp: %s\n", std::strerror(sd_dsp_open_errno));
+    if (sd_dsp_open_errno == ENOENT)
+        std::fputs("vorta: no OSS device; to play through a desktop's sound server, see "
+                   "\"Watching and hearing it\" in the README\n",
+                   stderr);
+}
+
 void demo_startup()
 {
     if (!vid_init())
         demo_fatal(demo_text_init_failed);
     if (!music_select_device()) {
+        demo_sound_failure_reason();
         vid_close();
         demo_fatal(demo_text_sound_failed);
     }

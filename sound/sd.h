@@ -124,6 +124,12 @@ void sd_step_add(uint32_t &position, uint32_t &position_frac, uint32_t step, uin
 // Drivers. Each install takes three arguments it does not use and returns 1, or 0 when the
 // device cannot be opened (sd_error_text then holds why and sd_ops is left as it was).
 extern int32_t sd_dsp_fd;
+// The rate the open /dev/dsp plays at: the driver's own (21,700 or 32,000), or a nearby one
+// that the device granted instead; the mixer, the ticks' lengths and the sound process's
+// pacing all follow it.
+extern int32_t sd_dsp_rate;
+// errno of the last failed open of /dev/dsp; 0 while none has failed.
+extern int32_t sd_dsp_open_errno;
 extern const char *sd_driver_name;
 extern const char *sd_error_text;
 

@@ -19,6 +19,9 @@ void sd_driver_install(const sd_driver *driver);
 int32_t sd_dsp_open_device();
 // One set-up ioctl with its value; the result and what the device writes back are not read.
 void sd_dsp_ioctl(unsigned long request, int32_t value);
+// Asks for the rate and sets sd_dsp_rate: the granted one when the device answers with a rate
+// within a factor of two of the asked one, else the asked one.
+void sd_dsp_set_rate(int32_t rate);
 
 int32_t sd_dsp8_open();
 void sd_dsp8_mixer_init();

@@ -15,13 +15,13 @@ int32_t sd_dsp16_open()
     sd_dsp_ioctl(SNDCTL_DSP_SETFRAGMENT, 0x2000D);
     sd_dsp_ioctl(SNDCTL_DSP_SETFMT, AFMT_S16_LE);
     sd_dsp_ioctl(SNDCTL_DSP_STEREO, 1);
-    sd_dsp_ioctl(SNDCTL_DSP_SPEED, sd_dsp16_rate);
+    sd_dsp_set_rate(sd_dsp16_rate);
     return 1;
 }
 
 void sd_dsp16_mixer_init()
 {
-    sd_mixer_init(sd_dsp16_rate);
+    sd_mixer_init(sd_dsp_rate);
 }
 
 void sd_dsp16_spare() {}

@@ -15,13 +15,13 @@ int32_t sd_dsp8_open()
     // stays the device's default, unsigned 8-bit.
     sd_dsp_ioctl(SNDCTL_DSP_SETFRAGMENT, 0x2000B);
     sd_dsp_ioctl(SNDCTL_DSP_STEREO, 0);
-    sd_dsp_ioctl(SNDCTL_DSP_SPEED, sd_dsp8_rate);
+    sd_dsp_set_rate(sd_dsp8_rate);
     return 1;
 }
 
 void sd_dsp8_mixer_init()
 {
-    sd_mixer_init(sd_dsp8_rate);
+    sd_mixer_init(sd_dsp_rate);
 }
 
 void sd_dsp8_spare() {}

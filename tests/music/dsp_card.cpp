@@ -1,9 +1,11 @@
 // The FIFO sound card of the device tests.
 #include "tests/music/dsp_card.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,45 @@ void dsp_card_play(dsp_card &card, uint32_t bytes_per_second)
             return;
         card.played += (uint64_t)got;
     }
+}
+
+static int64_t dsp_now_ns()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+}
+
+void dsp_card_step(dsp_card &card, dsp_card_clock &clock)
+{
+    char buffer[4096];
+    int64_t now = dsp_now_ns();
+    if (clock.last_ns == 0) {
+        int waiting = 0;
+        if (ioctl(card.fd, FIONREAD, &waiting) != 0 || waiting == 0)
+            return;
+        clock.last_ns = now;
+        return;
+    }
+    clock.played_ns += std::min(now - clock.last_ns, dsp_card_step_max_ms * 1000000);
+    clock.last_ns = now;
+    uint64_t due = (uint64_t)((unsigned __int128)clock.played_ns * clock.rate / 1000000000);
+    while (clock.played + clock.silence < due) {
+        uint64_t want = due - clock.played - clock.silence;
+        ssize_t got = read(card.fd, buffer, want < sizeof buffer ? (size_t)want : sizeof buffer);
+        if (got <= 0) {
+            clock.silence += want;
+            break;
+        }
+        clock.played += (uint64_t)got;
+        if (clock.kept)
+            clock.kept->insert(clock.kept->end(), buffer, buffer + got);
+    }
+}
+
+uint64_t dsp_card_step_bytes(const dsp_card_clock &clock)
+{
+    return (uint64_t)clock.rate * dsp_card_step_max_ms / 1000;
 }
 
 void dsp_card_close(dsp_card &card)

@@ -1,7 +1,10 @@
 // Test-only interposer: "/dev/dsp" opened as the FIFO (or any file) named by MUSIC_DSP_FIFO,
 // so a test reads the sound as a card would, at its pace, or stops reading like a wedged card.
 // Every other path, and every path when the variable is unset, opens as usual. The drivers'
-// ioctls on the FIFO fail, which they do not test. Two more variables make the device misbehave:
+// ioctls on the FIFO fail, as on a device that answers none of them, unless MUSIC_DSP_RATE
+// (a rate the device grants for any asked SNDCTL_DSP_SPEED) or MUSIC_DSP_ODELAY (set: the
+// device answers SNDCTL_DSP_GETODELAY with the bytes waiting in the FIFO, which are what the
+// card holds and has not played) make it answer. Two more variables make the device misbehave:
 // MUSIC_DSP_FAIL (an errno value) fails every write to it with that error, and
 // MUSIC_DSP_CHILD_CLOSES closes it in every forked child, as PulseAudio's OSS wrapper does with
 // its emulated descriptors.
@@ -12,6 +15,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/soundcard.h>
 #include <unistd.h>
 
 #include "tests/music/dsp_fifo.h"
@@ -25,6 +30,7 @@ static int dsp_fifo_fd = -1;
 
 using dsp_fifo_open_fn = int (*)(const char *, int, ...);
 using dsp_fifo_write_fn = ssize_t (*)(int, const void *, size_t);
+using dsp_fifo_ioctl_fn = int (*)(int, unsigned long, ...);
 
 static void dsp_fifo_child()
 {
@@ -76,4 +82,23 @@ extern "C" ssize_t write(int fd, const void *data, size_t length)
         return -1;
     }
     return next(fd, data, length);
+}
+
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
+{
+    static auto next = reinterpret_cast<dsp_fifo_ioctl_fn>(dlsym(RTLD_NEXT, "ioctl"));
+    va_list args;
+    va_start(args, request);
+    void *arg = va_arg(args, void *);
+    va_end(args);
+    if (fd >= 0 && fd == dsp_fifo_fd) {
+        const char *rate = getenv(dsp_fifo_rate_var);
+        if (request == SNDCTL_DSP_SPEED && rate) {
+            *static_cast<int *>(arg) = std::atoi(rate);
+            return 0;
+        }
+        if (request == SNDCTL_DSP_GETODELAY && getenv(dsp_fifo_odelay_var))
+            return next(fd, FIONREAD, arg);
+    }
+    return next(fd, request, arg);
 }

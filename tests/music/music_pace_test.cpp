@@ -1,14 +1,15 @@
-// The song against a card that plays at its rate from its first byte and holds the two
-// fragments that the driver asks for (/dev/dsp is a FIFO of that size, read by the test): the
-// device's blocking paces the song, and the sound process's own bound on how far it runs ahead
-// of real time never holds it back.
+// The song against a card that plays at its rate from its first byte (/dev/dsp is a FIFO read
+// by the test): the device's blocking paces the song, and the sound process's own bound on what
+// the device holds never holds it back. The FIFO is two pages at 8 bits and four at 16, each
+// freed when it has been played, as a card frees a fragment: a FIFO of one page (the 8-bit
+// driver's 4,096 bytes) takes no byte until it has been played empty, which no card does
+// (dsp_card.h says what a FIFO holds).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
-#include <poll.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -34,7 +35,7 @@ const sync_record tick_counter = {count_tick, 1, &every_tick};
 struct pace_case {
     const char *name;
     const char *answer;
-    int fragments_bytes;    // the driver's two fragments
+    int fragments_bytes;    // the FIFO's buffer
     uint32_t rate;          // bytes a second the card plays
     uint32_t tick_bytes;    // one tick at tempo 125
 };
@@ -54,9 +55,9 @@ protected:
     dsp_card card;
 };
 
-// For 3 s of song: the bytes mixed never lead the bytes the card has taken by more than the two
-// fragments and the tick in the sound process's hands, and the card always finds the bytes
-// that are due (short by at most a tick and the reader's own step).
+// For 3 s of song: the bytes mixed never lead the bytes the card has taken by more than its
+// buffer and the tick in the sound process's hands, and the card never plays more silence
+// than one step of its own clock.
 TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
 {
     const pace_case &c = GetParam();
@@ -70,31 +71,18 @@ TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
     ASSERT_EQ(music_load(asset_mut{bytes.data(), (uint32_t)bytes.size()}), 1);
 
     std::atomic<uint64_t> played{0};
-    std::atomic<uint64_t> short_most{0};
+    std::atomic<uint64_t> silence{0};
     std::atomic<bool> done{false};
-    // The card, on a thread that takes none of the music's signals: its clock starts at its
-    // first byte, as a card starts playing.
+    // The card, on a thread that takes none of the music's signals.
     std::thread reader([&] {
         sigset_t all;
         sigfillset(&all);
         pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        pollfd first = {card.fd, POLLIN, 0};
-        while (!done && poll(&first, 1, 10) <= 0) {
-        }
-        int64_t start_ms = dsp_now_ms();
-        uint64_t taken = 0;
-        char buffer[512];
+        dsp_card_clock clock{c.rate};
         while (!done) {
-            uint64_t due = (uint64_t)(dsp_now_ms() - start_ms) * c.rate / 1000;
-            while (taken < due) {
-                ssize_t n = read(card.fd, buffer, std::min<uint64_t>(due - taken, sizeof buffer));
-                if (n <= 0)
-                    break;
-                taken += (uint64_t)n;
-                played = taken;
-            }
-            if (due > taken && due - taken > short_most)
-                short_most = due - taken;
+            dsp_card_step(card, clock);
+            played = clock.played;
+            silence = clock.silence;
             usleep(1000);
         }
     });
@@ -113,13 +101,12 @@ TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
 
     EXPECT_GT(played.load(), 2u * c.rate);
     EXPECT_LE(lead_most, (int64_t)(c.fragments_bytes + c.tick_bytes));
-    // The reader reads what is due every millisecond or so; a card left waiting by a sound
-    // process that held back would fall short by far more.
-    EXPECT_LE(short_most.load(), c.tick_bytes + c.rate / 100);
+    // A card left waiting by a sound process that held back would play silence.
+    EXPECT_LE(silence.load(), dsp_card_step_bytes(dsp_card_clock{c.rate}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, SongPacedByCard,
-                         testing::Values(pace_case{"dsp8", "1\n", 4096, 21700, 434},
+                         testing::Values(pace_case{"dsp8", "1\n", 8192, 21700, 434},
                                          pace_case{"dsp16", "2\n", 16384, 128000, 2560}),
                          [](const testing::TestParamInfo<pace_case> &i) { return std::string(i.param.name); });
 

@@ -255,4 +255,47 @@ INSTANTIATE_TEST_SUITE_P(
         device_case{"closed_in_sound_process", nullptr, false, true, ""}),
     [](const testing::TestParamInfo<device_case> &i) { return std::string(i.param.name); });
 
+// A /dev/dsp that cannot be opened: the failure line on standard output as always, and on
+// standard error why, with a pointer to the README's way through a desktop's sound server when
+// there is no device at all.
+struct open_failure_case {
+    const char *name;
+    const char *device;     // under the card's folder
+    const char *errors;
+};
+
+void PrintTo(const open_failure_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShowWithoutDevice : public ShowWithCard, public testing::WithParamInterface<open_failure_case> {};
+
+TEST_P(ShowWithoutDevice, SaysWhyOnStandardError)
+{
+    const open_failure_case &c = GetParam();
+    std::string device = card.dir + "/" + c.device;
+    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, "2\n", card.dir + "/errors",
+                           {std::string(dsp_fifo_var) + "=" + device}));
+    while (dsp_now_ms() - show.started_ms < 10000 && show_collect(show, 100)) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(show.pid, &status, 0), show.pid);
+    show.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(show_last_line(show), "Sound device failure. Exiting.");
+    EXPECT_EQ(show_errors(show), c.errors);
+    expect_no_process_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShowWithoutDevice,
+    testing::Values(open_failure_case{"missing", "none",
+                                      "vorta: cannot open /dev/dsp: No such file or directory\n"
+                                      "vorta: no OSS device; to play through a desktop's sound server, see "
+                                      "\"Watching and hearing it\" in the README\n"},
+                    open_failure_case{"a_folder", ".", "vorta: cannot open /dev/dsp: Is a directory\n"}),
+    [](const testing::TestParamInfo<open_failure_case> &i) { return std::string(i.param.name); });
+
 } // namespace

@@ -145,7 +145,9 @@ void vid_close()
     L("vid_close");
 }
 
-// Music.
+// Music. No device is chosen, so a failed menu gives no reason on standard error.
+std::atomic<int32_t> music_device{0};
+int32_t sd_dsp_open_errno = 0;
 int32_t music_select_device()
 {
     L("music_select_device");

@@ -1,4 +1,5 @@
 // The drivers against a fake /dev/dsp: the calls that reach the device, the slots and the texts.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,11 +50,13 @@ protected:
         log_path = path;
         setenv(sd_fake_log_var, path, 1);
         unsetenv(sd_fake_missing_var);
+        unsetenv(sd_fake_rate_var);
         sd_ops = sd_op_table{};
         sd_driver_name = "";
         sd_error_text = "";
         sd_mixer_rate = 44100;
         sd_dsp_fd = -1;
+        sd_dsp_open_errno = 0;
     }
 
     void TearDown() override
@@ -155,11 +158,54 @@ TEST_P(SdDspDriver, MissingDeviceGivesFailureTextAndLeavesTableEmpty)
     setenv(sd_fake_missing_var, "1", 1);
     EXPECT_EQ(c.install(0, 0, 0), 0);
     EXPECT_STREQ(sd_error_text, c.failure);
+    EXPECT_EQ(sd_dsp_open_errno, ENOENT);
     EXPECT_STREQ(sd_driver_name, "");
     const sd_op_table empty{};
     EXPECT_EQ(memcmp(&sd_ops, &empty, sizeof sd_ops), 0) << "no slot may be filled";
     EXPECT_EQ(log_lines(), std::vector<std::string>{open_line()}) << "no ioctl after a failed open";
 }
+
+// A device may grant another rate than the asked one: a nearby grant becomes the mixer's rate,
+// and an answer that no device would give for the asked rate is taken as none. The calls that
+// reach the device stay the same.
+struct GrantCase {
+    const char *label;
+    int32_t (*install)(int32_t, int32_t, int32_t);
+    const char *granted;
+    int32_t rate;
+};
+
+void PrintTo(const GrantCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class SdDspGrant : public SdDriver, public ::testing::WithParamInterface<GrantCase> {};
+
+TEST_P(SdDspGrant, MixerRunsAtANearbyGrantedRate)
+{
+    const GrantCase &c = GetParam();
+    setenv(sd_fake_rate_var, c.granted, 1);
+    ASSERT_EQ(c.install(0, 0, 0), 1);
+    const DspCase &asked = c.install == sd_dsp8_init ? dsp_cases[0] : dsp_cases[1];
+    EXPECT_EQ(log_lines(), asked.setup);
+    EXPECT_EQ(sd_dsp_rate, c.rate);
+    sd_ops.init();
+    EXPECT_EQ(sd_mixer_rate, c.rate);
+    sd_ops.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dsp, SdDspGrant,
+    ::testing::Values(GrantCase{"dsp8_22050", sd_dsp8_init, "22050", 22050},
+                      GrantCase{"dsp8_same", sd_dsp8_init, "21700", 21700},
+                      GrantCase{"dsp16_44100", sd_dsp16_init, "44100", 44100},
+                      GrantCase{"dsp16_48000", sd_dsp16_init, "48000", 48000},
+                      GrantCase{"dsp8_zero", sd_dsp8_init, "0", 21700},
+                      GrantCase{"dsp8_negative", sd_dsp8_init, "-1", 21700},
+                      GrantCase{"dsp8_far_below", sd_dsp8_init, "8000", 21700},
+                      GrantCase{"dsp16_far_above", sd_dsp16_init, "96000", 32000}),
+    [](const ::testing::TestParamInfo<GrantCase> &info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(Dsp, SdDspDriver, ::testing::ValuesIn(dsp_cases),
                          [](const ::testing::TestParamInfo<DspCase> &info) { return std::string(info.param.label); });

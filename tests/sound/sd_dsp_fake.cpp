@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/soundcard.h>
 #include <unistd.h>
 
 #include "tests/sound/sd_dsp_fake.h"
@@ -90,6 +91,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
     if (fd != sd_fake_fd || fd < 0)
         return sd_fake_next<sd_ioctl_fn>("ioctl")(fd, request, arg);
     sd_fake_logf("ioctl 0x%lx %d\n", request, *static_cast<int *>(arg));
+    const char *rate = getenv(sd_fake_rate_var);
+    if (request == SNDCTL_DSP_SPEED && rate)
+        *static_cast<int *>(arg) = atoi(rate);
     return 0;
 }
 

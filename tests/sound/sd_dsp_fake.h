@@ -6,5 +6,8 @@
 constexpr const char *sd_fake_log_var = "SD_FAKE_DSP_LOG";
 // When set, opening "/dev/dsp" fails with ENOENT.
 constexpr const char *sd_fake_missing_var = "SD_FAKE_DSP_MISSING";
+// A rate that the device grants for any asked SNDCTL_DSP_SPEED (written back into the
+// argument); unset, the argument keeps the asked rate, as on a device that grants it.
+constexpr const char *sd_fake_rate_var = "SD_FAKE_DSP_RATE";
 // Exported by the fake library so a test can tell that it is preloaded.
 constexpr const char *sd_fake_marker = "sd_fake_dsp_loaded";
