@@ -41,8 +41,11 @@ static const int fx_balls_overlay_rows = 140;
 static const int fx_balls_overlay_cols = 120;
 static const int fx_balls_overlay_screen_row = 100;
 
-// The remainder of a non-negative rand() result; the generator is never seeded, so every run
-// throws the same balls.
+// The remainder of a non-negative rand() result. The generator is never seeded, but the fire
+// takes one number from it for every frame it draws, so where the balls start and how they are
+// thrown in follow from how many fire frames came before: the same in every run of the
+// synchronous show harness, which draws the same frames each time, but not in the running demo,
+// where a slow frame lets ticks pass undrawn, so the count and the balls differ between runs.
 static int fx_balls_rand(int m)
 {
     return std::rand() % m;

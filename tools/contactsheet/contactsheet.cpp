@@ -1,7 +1,9 @@
 // Renders every built-in picture to a PNG file, and all of them at half size on one sheet.
-// Usage: contactsheet OUTDIR
+// Usage: contactsheet OUTDIR (made when missing)
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/assets.h"
@@ -56,6 +58,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: contactsheet OUTDIR\n");
         return 2;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "contactsheet: cannot make %s: %s\n", argv[1], ec.message().c_str());
+        return 1;
+    }
     const int cols = 5, cell_w = 164, cell_h = 132;
     const int count = (int)(sizeof sheet_table / sizeof *sheet_table);
     rgb_image sheet{cols * cell_w, (count + cols - 1) / cols * cell_h, {}};
@@ -68,7 +76,7 @@ int main(int argc, char **argv)
         }
         std::string path = std::string(argv[1]) + "/" + sheet_table[k].name + ".png";
         if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
-            std::fprintf(stderr, "contactsheet: cannot write %s\n", sheet_table[k].name);
+            std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
             return 1;
         }
         int ox = k % cols * cell_w + 2, oy = k / cols * cell_h + 2;
@@ -79,7 +87,7 @@ int main(int argc, char **argv)
     }
     std::string sheet_path = std::string(argv[1]) + "/contact_sheet.png";
     if (!png_write_rgb(sheet_path.c_str(), sheet.w, sheet.h, sheet.rgb.data(), -1)) {
-        std::fprintf(stderr, "contactsheet: cannot write the sheet\n");
+        std::fprintf(stderr, "contactsheet: cannot write %s\n", sheet_path.c_str());
         return 1;
     }
     return 0;

@@ -1,22 +1,50 @@
-// Renders the show synchronously and writes the frames shown at the given ticks as PPM files.
+// Renders the show synchronously and writes, for every tick asked for, the frame on screen at
+// that tick: the last one shown at or before it, so a tick inside a standing picture gets that
+// picture. Usage: showshot OUTDIR TICK...
+// Writes OUTDIR/frame_<tick>.png (OUTDIR is made when missing) and prints on standard output
+// the tick each one was shown at. A tick before the first frame or after the show's end has
+// no frame: it is named on standard error and the others are still written.
+// Exit status: 0 when every tick asked for was written; 1 when one lies outside the show, a
+// file cannot be written or OUTDIR cannot be made; 2 for a wrong command line.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "tools/pngwrite/png_write.h"
 #include "tools/showharness/show_harness.h"
 
-static bool write_ppm(const std::string &path, const uint32_t *px)
+namespace {
+
+constexpr int shot_w = 320, shot_h = 240;
+
+bool shot_write(const std::string &path, const uint32_t *px)
 {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::fprintf(f, "P6\n320 240\n255\n");
-    for (int i = 0; i < 320 * 240; i++) {
-        unsigned char rgb[3] = {(unsigned char)(px[i] >> 16), (unsigned char)(px[i] >> 8), (unsigned char)px[i]};
-        std::fwrite(rgb, 1, 3, f);
+    std::vector<uint8_t> rgb((size_t)shot_w * shot_h * 3);
+    for (int i = 0; i < shot_w * shot_h; i++) {
+        rgb[3 * i] = (uint8_t)(px[i] >> 16);
+        rgb[3 * i + 1] = (uint8_t)(px[i] >> 8);
+        rgb[3 * i + 2] = (uint8_t)px[i];
     }
-    return std::fclose(f) == 0;
+    return png_write_rgb(path.c_str(), shot_w, shot_h, rgb.data(), 6);
+}
+
+// A tick is written in decimal digits only and fits 32 bits.
+bool shot_parse_tick(const char *s, uint32_t *tick)
+{
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s) || std::strlen(s) > 10)
+        return false;
+    unsigned long long v = std::strtoull(s, nullptr, 10);
+    if (v > UINT32_MAX)
+        return false;
+    *tick = (uint32_t)v;
+    return true;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -26,18 +54,67 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string dir = argv[1];
-    std::set<uint32_t> wanted;
-    for (int i = 2; i < argc; i++)
-        wanted.insert((uint32_t)std::strtoul(argv[i], nullptr, 10));
-    bool ok = true;
-    show_result r = show_run([&](const show_frame &f) {
-        auto it = wanted.lower_bound(f.tick);
-        if (it != wanted.end() && *it == f.tick) {
-            std::string path = dir + "/frame_" + std::to_string(f.tick) + ".ppm";
-            ok &= write_ppm(path, f.pixels);
-            wanted.erase(it);
+    std::set<uint32_t> pending;
+    for (int i = 2; i < argc; i++) {
+        uint32_t tick;
+        if (!shot_parse_tick(argv[i], &tick)) {
+            std::fprintf(stderr, "showshot: \"%s\" is not a tick (a whole number from 0)\n", argv[i]);
+            return 2;
         }
+        pending.insert(tick);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "showshot: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    bool ok = true;
+    std::vector<uint32_t> before_first;
+    std::vector<uint32_t> shown(shot_w * shot_h);
+    bool have_shown = false;
+    uint32_t shown_tick = 0, first_tick = 0;
+    std::vector<std::string> written;  // printed after the run: the harness holds standard output
+    auto write_shown = [&](uint32_t tick) {
+        std::string name = "frame_" + std::to_string(tick) + ".png";
+        if (!shot_write(dir + "/" + name, shown.data())) {
+            std::fprintf(stderr, "showshot: cannot write %s/%s\n", dir.c_str(), name.c_str());
+            ok = false;
+            return;
+        }
+        written.push_back(name + ": the frame shown at tick " + std::to_string(shown_tick));
+    };
+    show_result r = show_run([&](const show_frame &f) {
+        if (f.index == 0)
+            first_tick = f.tick;
+        // Every tick before this frame's is settled: it shows the frame kept, if any.
+        while (!pending.empty() && *pending.begin() < f.tick) {
+            if (have_shown)
+                write_shown(*pending.begin());
+            else
+                before_first.push_back(*pending.begin());
+            pending.erase(pending.begin());
+        }
+        if (pending.empty())
+            return;
+        std::memcpy(shown.data(), f.pixels, shown.size() * 4);
+        shown_tick = f.tick;
+        have_shown = true;
     });
+    // Until the show ends, the last frame stays on screen.
+    std::vector<uint32_t> outside = before_first;
+    for (uint32_t tick : pending) {
+        if (have_shown && tick <= r.ticks)
+            write_shown(tick);
+        else
+            outside.push_back(tick);
+    }
+    for (const std::string &line : written)
+        std::printf("%s\n", line.c_str());
     std::fprintf(stderr, "showshot: %u frames over %u ticks, exit status %d\n", r.frames, r.ticks, r.status);
-    return ok ? 0 : 1;
+    for (uint32_t tick : outside)
+        std::fprintf(stderr, "showshot: tick %u lies outside the show (frames from tick %u to its end at "
+                     "tick %u): not written\n", tick, first_tick, r.ticks);
+    return ok && outside.empty() ? 0 : 1;
 }

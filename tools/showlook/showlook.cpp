@@ -3,13 +3,15 @@
 // before it rests, strips of parts F to H and L to N and 4x crops of the ball as PNG, and a
 // hash of every frame shown, to compare two builds frame by frame.
 // Usage: showlook OUTDIR
-// Writes OUTDIR/frames.txt (one line a frame: tick, part, hash), OUTDIR/strip_<part>.png and
-// OUTDIR/ball.png; prints the measures.
+// Makes OUTDIR when missing and writes OUTDIR/frames.txt (one line a frame: tick, part, hash),
+// OUTDIR/strip_<part>.png and OUTDIR/ball.png; prints the measures.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "music/music.h"
@@ -222,6 +224,12 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "showlook: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
     FILE *hashes = std::fopen((dir + "/frames.txt").c_str(), "w");
     if (!hashes) {
         std::fprintf(stderr, "showlook: cannot write %s/frames.txt\n", dir.c_str());
