@@ -54,7 +54,7 @@ protected:
         while (dsp_now_ms() - show.started_ms < ms) {
             show_collect(show, 5);
             if (card_plays)
-                dsp_card_play(card, card_rate_8bit);
+                dsp_card_play(card, card_rate);
         }
     }
 
@@ -67,6 +67,7 @@ protected:
     }
 
     dsp_card card;
+    uint32_t card_rate = card_rate_8bit;    // bytes a second that run_until plays
     show_program show;
 };
 
@@ -160,13 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalToShow, testing::Values(SIGTERM, SIGINT,
 // Devices that do not pace the song as a card does. Each time, Esc 9 s after the answers gives
 // the farewell of part B (7.3 to 14.6 s of music): the song kept to real time. A device whose
 // writes fail ends the sound process with one line on standard error and the timer carries
-// the song on; one that takes every byte at once is held to real time by the sound process; one
-// whose descriptor is closed in the sound process (as PulseAudio's OSS wrapper does) is played
-// through the second descriptor the demo made for it, at the card's pace.
+// the song on; one that takes every byte at once (a file, a pipe read by cat) is held to real
+// time by the sound process; one whose descriptor is closed in the sound process (as
+// PulseAudio's OSS wrapper does) is played through the second descriptor the demo made for it,
+// at the card's pace.
 struct device_case {
     const char *name;
     const char *fail;           // MUSIC_DSP_FAIL, or null
     bool takes_every_byte;      // the device is a plain file
+    bool read_by_cat;           // the device is a FIFO of 64 KiB read as fast as bytes come
     bool closed_in_child;       // MUSIC_DSP_CHILD_CLOSES
     const char *sound_errors;   // what standard error says about the sound
 };
@@ -211,6 +214,10 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
         env.push_back(std::string(dsp_fifo_fail_var) + "=" + c.fail);
     if (c.closed_in_child)
         env.push_back(std::string(dsp_fifo_child_closes_var) + "=1");
+    if (c.read_by_cat) {
+        ASSERT_GE(fcntl(card.fd, F_SETPIPE_SZ, 65536), 65536);
+        card_rate = 1u << 30;
+    }
     if (c.takes_every_byte) {
         file = card.dir + "/device";
         int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -237,6 +244,10 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
                   ran_ms * card_rate_8bit / 1000 + card_rate_8bit / 3 + tick_bytes_8bit);
         EXPECT_GE((uint64_t)st.st_size, 8 * card_rate_8bit);
     }
+    if (c.read_by_cat) {
+        EXPECT_LE(card.played, ran_ms * card_rate_8bit / 1000 + card_rate_8bit / 3 + tick_bytes_8bit);
+        EXPECT_GE(card.played, 8 * card_rate_8bit);
+    }
     if (c.closed_in_child) {
         EXPECT_GE(card.played, 8 * card_rate_8bit) << "the card heard too little";
     }
@@ -249,10 +260,11 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
 INSTANTIATE_TEST_SUITE_P(
     Devices, ShowWithDevice,
     testing::Values(
-        device_case{"writes_fail", "5", false, false,
+        device_case{"writes_fail", "5", false, false, false,
                     "vorta: the show goes on without sound: cannot write to /dev/dsp: Input/output error\n"},
-        device_case{"takes_every_byte", nullptr, true, false, ""},
-        device_case{"closed_in_sound_process", nullptr, false, true, ""}),
+        device_case{"takes_every_byte", nullptr, true, false, false, ""},
+        device_case{"read_by_cat", nullptr, false, true, false, ""},
+        device_case{"closed_in_sound_process", nullptr, false, false, true, ""}),
     [](const testing::TestParamInfo<device_case> &i) { return std::string(i.param.name); });
 
 // A /dev/dsp that cannot be opened: the failure line on standard output as always, and on
