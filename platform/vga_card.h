@@ -32,8 +32,10 @@ void vga_exit_unguard();
 // A raw pixel value of mode m widened to 8-bit R, G, B, as the read-back gives it.
 void vga_widen(const vga_modeinfo *m, uint32_t v, uint8_t *rgb);
 
-// The Linux framebuffer, when one can be used: opened by the first graphics mode set of a show
-// and cleared to black by every one; each display start change presents the visible screen.
+// The Linux framebuffer, when one can be used: vga_fb_open opens it once a show (or says on
+// standard error why it cannot be used), vga_fb_blank paints its visible area black, and each
+// display start change presents the visible screen.
 void vga_fb_open();
+void vga_fb_blank();
 void vga_fb_present();
 void vga_fb_close();

@@ -97,12 +97,14 @@ static void vga_fb_map()
                      (int32_t)var.blue.offset, (int32_t)var.blue.length};
 }
 
-// Opens the device once a show; every graphics mode set clears its visible area to black, so
-// nothing of the text console stays around the picture.
 void vga_fb_open()
 {
     if (vga_fb_fd < 0)
         vga_fb_map();
+}
+
+void vga_fb_blank()
+{
     if (vga_fb_fd >= 0)
         vga_fb_clear(vga_fb_visible, &vga_fb_layout);
 }

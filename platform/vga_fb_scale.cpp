@@ -110,12 +110,12 @@ static void vga_fb_read_line(const vga_modeinfo *m, int32_t y)
     }
 }
 
-// vga_fb_line stretched to n pixels of N bytes each (the low bytes of the little-endian value).
+// vga_fb_line stretched to n pixels of N bytes each.
 template <int N> static void vga_fb_stretch(int32_t n)
 {
     uint8_t *d = vga_fb_scaled;
     for (int32_t x = 0; x < n; x++, d += N)
-        std::memcpy(d, &vga_fb_line[vga_fb_columns[x]], N);
+        vga_fb_store<N>(d, vga_fb_line[vga_fb_columns[x]]);
 }
 
 // Each source line that the picture shows is converted and stretched once, then copied to

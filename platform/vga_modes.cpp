@@ -66,7 +66,9 @@ int32_t vga_setmode(int32_t mode)
     vga_state.start = 0;
     vga_state.plane = 0;
     graph_mem = vga_memory;
-    // The framebuffer first: a notice that it cannot be used still reaches a text console.
+    // The framebuffer is opened first, so that a notice that it cannot be used still reaches a
+    // text console; it is blackened last, once the console draws no more, since the bars around
+    // the picture are written only here and would keep whatever the console drew in between.
     // The ways out are guarded before the terminal or the console changes, and unguarded
     // again when neither had to.
     vga_fb_open();
@@ -74,6 +76,7 @@ int32_t vga_setmode(int32_t mode)
     bool raw = vga_keys_raw();
     if (!vga_console_graphics() && !raw)
         vga_exit_unguard();
+    vga_fb_blank();
     return 0;
 }
 

@@ -1,11 +1,16 @@
 // The framebuffer as a monitor. A file stands in for the device and a fake ioctl answers its two
 // information requests; after frames of each mode the mode's screen fills the device's largest
-// centred 4:3 rectangle, nearest-neighbour scaled, with black around it.
+// centred 4:3 rectangle, nearest-neighbour scaled, with black around it. A recorded console
+// shows when the device is written relative to the console's switch to graphics.
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fb.h>
+#include <linux/kd.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "display/svga/vid_svga.h"
 #include "display/vid.h"
 #include "platform/vga.h"
+#include "platform/vga_console.h"
 #include "platform/vga_fb.h"
 #include "tests/display/display_console.h"
 
@@ -78,6 +84,13 @@ int fake_ioctl(int, unsigned long request, void *arg)
     return -1;
 }
 
+// Where byte b of an n-byte device pixel sits in its value: the device holds pixels in the
+// host's byte order.
+int byte_shift(uint32_t b, uint32_t n)
+{
+    return 8 * (int)(std::endian::native == std::endian::little ? b : n - 1 - b);
+}
+
 // A device pixel from 8-bit components: each keeps its top bits in its field.
 uint32_t device_pixel(const fake_device &d, const uint8_t *rgb)
 {
@@ -134,14 +147,17 @@ protected:
         const uint8_t *p = mem.data() + (size_t)(d.yoffset + y) * d.line_bytes + (d.xoffset + x) * (d.bits / 8);
         uint32_t v = 0;
         for (uint32_t b = 0; b < d.bits / 8; b++)
-            v |= (uint32_t)p[b] << (8 * b);
+            v |= (uint32_t)p[b] << byte_shift(b, d.bits / 8);
         return v;
     }
 
     void put_pixel(const fake_device &d, int x, int y, uint32_t v)
     {
         off_t at = (off_t)(d.yoffset + y) * d.line_bytes + (d.xoffset + x) * (d.bits / 8);
-        ASSERT_EQ(pwrite(fd, &v, d.bits / 8, at), (ssize_t)(d.bits / 8));
+        uint8_t bytes[4];
+        for (uint32_t b = 0; b < d.bits / 8; b++)
+            bytes[b] = (uint8_t)(v >> byte_shift(b, d.bits / 8));
+        ASSERT_EQ(pwrite(fd, bytes, d.bits / 8, at), (ssize_t)(d.bits / 8));
     }
 
     // Bytes of memory outside the visible area keep the known colour; the first one that does
@@ -188,6 +204,207 @@ private:
     const char *saved_device = nullptr;
     int (*saved_ioctl)(int, unsigned long, void *) = nullptr;
 };
+
+// What a whole file holds, read through its descriptor.
+std::string file_bytes(int fd)
+{
+    std::string bytes;
+    char buf[65536];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n)
+        bytes.append(buf, (size_t)n);
+    return bytes;
+}
+
+// The virtual console, standing in on standard input through the console ioctl, with standard
+// error going to a file: at its switch to graphics it notes whether the device's file still
+// held nothing but the known colour, and what standard error held.
+struct console_switch {
+    int count;
+    bool device_untouched;
+    std::string errors;
+};
+console_switch switch_seen;
+int switch_device_fd = -1, switch_errors_fd = -1;
+
+int console_ioctl(int fd, unsigned long request, unsigned long arg)
+{
+    if (fd != 0) {
+        errno = ENOTTY;
+        return -1;
+    }
+    if (request == KDGETMODE)
+        *(int *)arg = KD_TEXT;
+    if (request == KDSETMODE && arg == KD_GRAPHICS) {
+        std::string device = file_bytes(switch_device_fd);
+        switch_seen.count++;
+        switch_seen.device_untouched =
+            std::count(device.begin(), device.end(), (char)fill_byte) == (long)device.size();
+        switch_seen.errors = file_bytes(switch_errors_fd);
+    }
+    return 0;
+}
+
+struct console_stand_in {
+    int saved_errors = -1;
+    int (*saved_ioctl)(int, unsigned long, unsigned long) = nullptr;
+    std::string errors_path;
+
+    explicit console_stand_in(int device_fd)
+    {
+        switch_seen = {};
+        switch_device_fd = device_fd;
+        errors_path = ::testing::TempDir() + "vga_fb_test_errors_XXXXXX";
+        switch_errors_fd = mkstemp(errors_path.data());
+        std::fflush(stderr);
+        saved_errors = dup(2);
+        dup2(switch_errors_fd, 2);
+        saved_ioctl = vga_console_ioctl;
+        vga_console_ioctl = console_ioctl;
+    }
+    // Back to text while the stand-in still answers, then the real console and error output.
+    ~console_stand_in()
+    {
+        vga_setmode(TEXT);
+        vga_console_ioctl = saved_ioctl;
+        dup2(saved_errors, 2);
+        close(saved_errors);
+        close(switch_errors_fd);
+        unlink(errors_path.c_str());
+    }
+};
+
+// The console goes to graphics before the device is first written, so that nothing the text
+// console draws (a cursor blink, a kernel message) stays in the bars, which only the mode set
+// writes; a notice that the device cannot be used is out while the console is still text.
+TEST_F(FramebufferTest, ConsoleSwitchedAfterTheNoticeAndBeforeTheFirstWrite)
+{
+    struct order_case {
+        const char *name;
+        const fake_device *device;
+        uint32_t memory_bytes;   // reported memory length, 0: all of it
+        const char *device_path; // null: the stand-in file
+        const char *notice;      // the reason that the notice gives, null: no notice
+    };
+    const order_case cases[] = {
+        {"usable 1920x1080", &fake_devices[0], 0, nullptr, nullptr},
+        {"usable, panned", &fake_devices[3], 0, nullptr, nullptr},
+        {"visible area outside its memory", &fake_devices[3], 704 * 4 * 960 - 1, nullptr,
+         "visible area outside its memory"},
+        {"no device", &fake_devices[0], 0, "/nonexistent/fb0", "cannot open"},
+    };
+    for (const order_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        stand_in(*c.device, c.memory_bytes);
+        if (c.device_path)
+            vga_fb_device = c.device_path;
+        {
+            console_stand_in console(fd);
+            ASSERT_EQ(vga_setmode(G320x200x16M32), 0);
+            EXPECT_EQ(switch_seen.count, 1);
+            EXPECT_TRUE(switch_seen.device_untouched);
+            if (c.notice) {
+                EXPECT_EQ(switch_seen.errors.rfind("vorta: the picture is not shown", 0), 0u)
+                    << switch_seen.errors;
+                EXPECT_NE(switch_seen.errors.find(c.notice), std::string::npos)
+                    << switch_seen.errors;
+            } else {
+                EXPECT_EQ(switch_seen.errors, "");
+            }
+            std::vector<uint8_t> mem = memory(*c.device);
+            if (c.notice)
+                EXPECT_EQ(std::count(mem.begin(), mem.end(), fill_byte), (long)mem.size());
+            else
+                expect_screen(*c.device, mem, nullptr, 0, 0);
+        }
+        vga_fb_device = path.c_str();
+    }
+}
+
+// A frame of one colour lands in every pixel of the picture as exactly these bytes, which are
+// each layout's pixel value in little-endian order (reversed on a big-endian host).
+TEST_F(FramebufferTest, EachLayoutHoldsAColourAsItsBytes)
+{
+    struct layout_case {
+        const fake_device *device;
+        uint8_t bytes[4];
+    };
+    // Red 0x12, green 0x34, blue 0x56.
+    const layout_case cases[] = {
+        {&fake_devices[0], {0x56, 0x34, 0x12, 0x00}},   // xrgb32
+        {&fake_devices[1], {0xAA, 0x11}},               // rgb565: 00010 001101 01010
+        {&fake_devices[2], {0x12, 0x34, 0x56}},         // bgr24
+        {&fake_devices[3], {0x56, 0x34, 0x12, 0x00}},   // xrgb32, panned
+        {&fake_devices[4], {0xA2, 0x51}},               // bgr565: 01010 001101 00010
+    };
+    const std::vector<uint32_t> frame(320 * 240, 0x123456);
+    for (const layout_case &c : cases) {
+        const fake_device &d = *c.device;
+        SCOPED_TRACE(d.name);
+        uint32_t n = d.bits / 8;
+        std::vector<uint8_t> expected(c.bytes, c.bytes + n);
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(expected.begin(), expected.end());
+        stand_in(d);
+        ASSERT_EQ(vga_setmode(G320x200x16M32), 0);
+        vid_page = 0;
+        vid_page_size = 256000;
+        vid_install(18);
+        vid_show(frame.data());
+        std::vector<uint8_t> mem = memory(d);
+        const vga_fb_rect &r = d.picture;
+        for (int y = r.y; y < r.y + r.height; y++)
+            for (int x = r.x; x < r.x + r.width; x++) {
+                const uint8_t *p = mem.data() + (size_t)(d.yoffset + y) * d.line_bytes + (d.xoffset + x) * n;
+                if (!std::equal(expected.begin(), expected.end(), p)) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") holds other bytes";
+                    y = r.y + r.height;
+                    break;
+                }
+            }
+        vga_setmode(TEXT);
+    }
+}
+
+// A pixel's low bytes in either byte order, and nothing past them.
+TEST(FramebufferStore, LowBytesInEitherByteOrder)
+{
+    struct store_case {
+        int n;
+        uint8_t little[4];
+        uint8_t big[4];
+    };
+    const uint32_t value = 0x89ABCDEF;
+    const store_case cases[] = {
+        {2, {0xEF, 0xCD}, {0xCD, 0xEF}},
+        {3, {0xEF, 0xCD, 0xAB}, {0xAB, 0xCD, 0xEF}},
+        {4, {0xEF, 0xCD, 0xAB, 0x89}, {0x89, 0xAB, 0xCD, 0xEF}},
+    };
+    for (const store_case &c : cases) {
+        SCOPED_TRACE(c.n);
+        uint8_t little[6], big[6];
+        std::fill(little, little + 6, fill_byte);
+        std::fill(big, big + 6, fill_byte);
+        switch (c.n) {
+        case 2:
+            vga_fb_store<2, std::endian::little>(little, value);
+            vga_fb_store<2, std::endian::big>(big, value);
+            break;
+        case 3:
+            vga_fb_store<3, std::endian::little>(little, value);
+            vga_fb_store<3, std::endian::big>(big, value);
+            break;
+        default:
+            vga_fb_store<4, std::endian::little>(little, value);
+            vga_fb_store<4, std::endian::big>(big, value);
+            break;
+        }
+        EXPECT_TRUE(std::equal(c.little, c.little + c.n, little));
+        EXPECT_TRUE(std::equal(c.big, c.big + c.n, big));
+        EXPECT_TRUE(std::all_of(little + c.n, little + 6, [](uint8_t b) { return b == fill_byte; }));
+        EXPECT_TRUE(std::all_of(big + c.n, big + 6, [](uint8_t b) { return b == fill_byte; }));
+    }
+}
 
 // Each device with each of the ten modes: the mode set blackens the whole visible area and
 // touches nothing else; two frames later the second fills the picture.
