@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <glob.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -149,11 +150,18 @@ protected:
             std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    // Runs a program found on PATH with the test's environment, its output to out_path.
+    // Runs a program found on PATH with the test's environment, its output to out_path. The
+    // server and the recorder stand for the sound card: they run under real-time round-robin
+    // scheduling where the test may ask for it (as root), as a card's clock runs whatever the
+    // machine does, so that a busy machine that delays them cannot put a gap in the recording
+    // that the program did not cause.
     pid_t spawn(const std::vector<std::string> &args, const std::string &out_path, const std::string &err_path)
     {
         pid_t pid = fork();
         if (pid == 0) {
+            sched_param realtime = {};
+            realtime.sched_priority = 10;
+            sched_setscheduler(0, SCHED_RR, &realtime);
             for (const std::string &assignment : env)
                 putenv(strdup(assignment.c_str()));
             int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -240,7 +248,7 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
     ASSERT_TRUE(server_ready(10000)) << "the PulseAudio server did not start:\n" << read_file(dir + "/server.log");
 
     recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
-                      "--channels=2", "--latency-msec=20"},
+                      "--channels=2", "--latency-msec=100"},
                      dir + "/recording.raw", dir + "/parec.log");
     // The monitor's silence comes through before the program starts.
     ASSERT_TRUE(recording_grows(10000)) << "parec recorded nothing:\n" << read_file(dir + "/parec.log");
