@@ -18,6 +18,13 @@ int64_t dsp_now_ms()
     return (int64_t)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
+void dsp_sleep_ms(int64_t ms)
+{
+    int64_t end = dsp_now_ms() + ms;
+    while (dsp_now_ms() < end)
+        usleep(1000);
+}
+
 bool dsp_card_open(dsp_card &card, int capacity)
 {
     char dir[] = "/tmp/music_dsp_XXXXXX";

@@ -15,6 +15,8 @@ struct dsp_card {
 
 // Milliseconds of a monotonic clock.
 int64_t dsp_now_ms();
+// Sleeps ms milliseconds although the music's signals cut every sleep short.
+void dsp_sleep_ms(int64_t ms);
 // What a FIFO holds: its buffer is a ring of 4,096-byte pages (64 KiB unless set), a write of
 // at most a page goes whole into the last page or into a new one, and a page takes bytes again
 // only once the reader has emptied it. So the 8-bit card's 4,096 bytes, the driver's two

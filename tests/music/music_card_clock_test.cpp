@@ -37,14 +37,6 @@ std::vector<uint8_t> held_note_module()
     return tm_bytes(m);
 }
 
-// Sleeps ms milliseconds although the music's signals cut every sleep short.
-void sleep_ms(int64_t ms)
-{
-    int64_t end = dsp_now_ms() + ms;
-    while (dsp_now_ms() < end)
-        usleep(1000);
-}
-
 // The card played on a thread of its own that takes none of the music's signals.
 class card_thread {
 public:
@@ -120,9 +112,9 @@ card_result play_a_minute(const fast_card_case &c)
     r.ok = 1;
     card_thread player(card, dsp_card_clock{c.rate});
     music_start(70);
-    sleep_ms(run_ms - judged_ms);
+    dsp_sleep_ms(run_ms - judged_ms);
     uint64_t played = player.played, silence = player.silence;
-    sleep_ms(judged_ms);
+    dsp_sleep_ms(judged_ms);
     r.played = player.played;
     r.silence = player.silence;
     r.played_judged = r.played - played;
@@ -211,7 +203,7 @@ TEST(CardClock, GrantedRateIsTheMixersRate)
         clock.kept = &heard;
         card_thread player(card, clock);
         music_start(70);
-        sleep_ms(2500);
+        dsp_sleep_ms(2500);
         music_stop();
     }
     dsp_card_close(card);

@@ -28,14 +28,6 @@ namespace {
 
 constexpr uint32_t card_rate_8bit = 21700;
 
-// Sleeps ms milliseconds although the music's signals cut every sleep short.
-void sleep_ms(int64_t ms)
-{
-    int64_t end = dsp_now_ms() + ms;
-    while (dsp_now_ms() < end)
-        usleep(1000);
-}
-
 // The card read at its pace on a thread of its own, which takes none of the music's signals.
 class card_player {
 public:
@@ -99,7 +91,7 @@ TEST_P(MusicStop, EndsTheSoundProcessWhateverTheCardDoes)
     {
         card_player player(card);
         // A quarter of a second of sound, paced by the card.
-        sleep_ms(250);
+        dsp_sleep_ms(250);
         if (c.card_plays_on) {
             stop_start = dsp_now_ms();
             music_stop();
@@ -108,7 +100,7 @@ TEST_P(MusicStop, EndsTheSoundProcessWhateverTheCardDoes)
     }
     if (!c.card_plays_on) {
         // The card takes nothing more: the FIFO fills and the sound process blocks in it.
-        sleep_ms(100);
+        dsp_sleep_ms(100);
         stop_start = dsp_now_ms();
         music_stop();
         stop_end = dsp_now_ms();
