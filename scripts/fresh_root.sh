@@ -181,7 +181,11 @@ cleanup() {
   done
   [ -n "${work:-}" ] && rm -f "$work/stdin.fifo"
 }
+# The trap may run while a command's output goes to its log: what it says, and what the cleanup
+# says, goes where the script's own output goes.
+exec {script_out}>&1 {script_err}>&2
 interrupted() { # SIGNAL STATUS
+  exec >&"$script_out" 2>&"$script_err"
   echo >&2
   echo "fresh_root: $1: ending what it started and cleaning up${work:+ (logs in $work/logs)}" >&2
   exit "$2"
