@@ -123,7 +123,7 @@ live_processes() { # [ROOT]: pid of every live process in ROOT, or in any root o
     [ "$p" = "$$" ] && continue
     { read -r line < "/proc/$p/stat"; } 2>/dev/null || continue
     read -r -a f <<< "${line##*) }"
-    [ "${f[0]}" = Z ] && continue
+    [ "${f[0]}" = Z ] && [ -z "${zombies:-}" ] && continue
     if [ $# -gt 0 ]; then
       [[ /proc/$p/root -ef $1 ]] && echo "$p"
       continue
@@ -138,19 +138,24 @@ processes_in() { # ROOT: "pid name" of every live process running inside ROOT
   for p in $(live_processes "$1"); do echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"; done
 }
 end_processes() { # TERM to every started group and every process in a root; KILL after 2 s
-  local sig g i pids
+  local sig g p pids
   for sig in TERM KILL; do
     pids=$(live_processes)
-    [ -z "$pids" ] && return 0
+    [ -z "$pids" ] && break
     for g in "${children[@]}"; do kill -s "$sig" -- "-$g" 2>/dev/null || true; done
-    # shellcheck disable=SC2086
-    kill -s "$sig" $pids 2>/dev/null || true
-    for i in $(seq 20); do
-      [ -z "$(live_processes)" ] && return 0
+    for p in $pids; do kill -s "$sig" "$p" 2>/dev/null || true; done
+    for _ in $(seq 20); do
+      [ -z "$(live_processes)" ] && break
       sleep 0.1
     done
   done
-  echo "fresh_root: still running after KILL: $(live_processes | tr '\n' ' ')" >&2
+  pids=$(live_processes)
+  [ -z "$pids" ] || echo "fresh_root: still running after KILL: $(tr '\n' ' ' <<< "$pids")" >&2
+  # What ended leaves zombies until its new parent collects them, which takes a moment.
+  for _ in $(seq 10); do
+    [ -z "$(zombies=1 live_processes)" ] && return 0
+    sleep 0.1
+  done
 }
 
 # The roots' mounts as this mount namespace lists them, by canonical path.
@@ -179,13 +184,13 @@ cleanup() {
       rm -rf "$root"
     fi
   done
-  [ -n "${work:-}" ] && rm -f "$work/stdin.fifo"
+  if [ -n "$work" ]; then rm -f "$work/stdin.fifo"; fi
 }
 # The trap may run while a command's output goes to its log: what it says, and what the cleanup
 # says, goes where the script's own output goes.
 exec {script_out}>&1 {script_err}>&2
 interrupted() { # SIGNAL STATUS
-  exec >&"$script_out" 2>&"$script_err"
+  exec 1>&"$script_out" 2>&"$script_err"
   echo >&2
   echo "fresh_root: $1: ending what it started and cleaning up${work:+ (logs in $work/logs)}" >&2
   exit "$2"
