@@ -133,6 +133,12 @@ live_processes() { # [ROOT]: pid of every live process in ROOT, or in any root o
   done
   return 0
 }
+running() { # PID: whether PID is a live process (not a zombie)
+  local line
+  { read -r line < "/proc/$1/stat"; } 2>/dev/null || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
+}
 processes_in() { # ROOT: "pid name" of every live process running inside ROOT
   local p
   for p in $(live_processes "$1"); do echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"; done
@@ -169,11 +175,15 @@ unmount_all() { # ROOT: unmounts everything below ROOT, lazily where a mount is 
   done
 }
 # A root is removed only when nothing is mounted below it: rm -rf would reach into what is.
+# After an interrupt the removal gets what is left of four seconds: the files dpkg wrote
+# (and synced) take long to delete, and the script is to end at once; what is not removed
+# by then is left, and said so.
+deadline=""
 cleanup() {
   set +e
   trap '' INT TERM HUP
   end_processes
-  local root left
+  local root left removable=() rm_pid
   for root in "${roots[@]}"; do
     [ -d "$root" ] || continue
     unmount_all "$root"
@@ -181,15 +191,27 @@ cleanup() {
     if [ -n "$left" ]; then
       echo "fresh_root: still mounted below $root, so it is not removed: $left" >&2
     elif [ "$keep" -eq 0 ]; then
-      rm -rf "$root"
+      removable+=("$root")
     fi
   done
+  if [ "${#removable[@]}" -gt 0 ]; then
+    rm -rf "${removable[@]}" &
+    rm_pid=$!
+    if [ -n "$deadline" ]; then
+      while running "$rm_pid" && [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do sleep 0.1; done
+      kill "$rm_pid" 2>/dev/null
+    fi
+    wait "$rm_pid"
+    left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
+    [ -z "$left" ] || echo "fresh_root: not all removed in time; to remove the rest: rm -rf $left" >&2
+  fi
   if [ -n "$work" ]; then rm -f "$work/stdin.fifo"; fi
 }
 # The trap may run while a command's output goes to its log: what it says, and what the cleanup
 # says, goes where the script's own output goes.
 exec {script_out}>&1 {script_err}>&2
 interrupted() { # SIGNAL STATUS
+  deadline=$(( ${EPOCHREALTIME/./} + 4000000 ))
   exec 1>&"$script_out" 2>&"$script_err"
   echo >&2
   echo "fresh_root: $1: ending what it started and cleaning up${work:+ (logs in $work/logs)}" >&2
