@@ -175,9 +175,9 @@ unmount_all() { # ROOT: unmounts everything below ROOT, lazily where a mount is 
   done
 }
 # A root is removed only when nothing is mounted below it: rm -rf would reach into what is.
-# After an interrupt the removal gets what is left of four seconds: the files dpkg wrote
-# (and synced) take long to delete, and the script is to end at once; what is not removed
-# by then is left, and said so.
+# After an interrupt the removal is cut off four seconds after the signal (files that dpkg
+# synced are slow to delete, and the script is to end at once), and what is left is named;
+# rm inherits the ignored TERM, so it is ended with KILL.
 deadline=""
 cleanup() {
   set +e
@@ -199,7 +199,7 @@ cleanup() {
     rm_pid=$!
     if [ -n "$deadline" ]; then
       while running "$rm_pid" && [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do sleep 0.1; done
-      kill "$rm_pid" 2>/dev/null
+      kill -KILL "$rm_pid" 2>/dev/null
     fi
     wait "$rm_pid"
     left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
