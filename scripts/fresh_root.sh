@@ -201,7 +201,7 @@ cleanup() {
       while running "$rm_pid" && [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do sleep 0.1; done
       kill -KILL "$rm_pid" 2>/dev/null
     fi
-    wait "$rm_pid"
+    wait "$rm_pid" 2>/dev/null
     left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
     [ -z "$left" ] || echo "fresh_root: not all removed in time; to remove the rest: rm -rf $left" >&2
   fi
