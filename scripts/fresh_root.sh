@@ -10,7 +10,8 @@
 # Esc (which gives status 1) or at the end of the show (0). Not run by CI: it needs root, the
 # package archive, about 5 GB of disk and ten minutes on 8 cores.
 # Ctrl-C (or TERM, HUP) ends it within seconds at any step: what it started is ended, the roots
-# are unmounted and removed (kept with --keep; the logs are kept), and it exits with 130 (143, 129).
+# are unmounted and removed as far as four seconds allow (what is left is named; --keep keeps
+# them; the logs are kept), and it exits with 130 (143, 129).
 #
 # Usage: bash scripts/fresh_root.sh [--order both|test-first|run-first] [--keep] [--work DIR] [COMMIT]
 #   COMMIT   the commit to copy in (default HEAD; changes not committed are not copied)
@@ -203,7 +204,7 @@ cleanup() {
     fi
     wait "$rm_pid" 2>/dev/null
     left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
-    [ -z "$left" ] || echo "fresh_root: not all removed in time; to remove the rest: rm -rf $left" >&2
+    [ -z "$left" ] || echo "fresh_root: not all removed in time; the rest: rm -rf $left" >&2
   fi
   if [ -n "$work" ]; then rm -f "$work/stdin.fifo"; fi
 }
@@ -234,7 +235,8 @@ mkdir -p "$work/logs"
 # once, for everything below.
 work=$(realpath -e "$work")
 case "$work" in
-  *[[:space:]\\]*) echo "fresh_root: the work folder's path must have no blanks or backslashes: $work" >&2; exit 2 ;;
+  *[[:space:]\\]*) echo "fresh_root: the work folder may hold no blanks or backslashes: $work" >&2
+                   exit 2 ;;
 esac
 
 # What a chroot needs of a running system: /proc, a read-only /sys, and a small /dev of its
@@ -281,7 +283,7 @@ printf '#!/bin/sh\nexit 101\n' > "$base/usr/sbin/policy-rc.d"
 chmod 755 "$base/usr/sbin/policy-rc.d"
 echo "base root ready in $(( $(date +%s) - t0 )) s; sources: ${source_files[*]:-as debootstrap wrote them}"
 
-in_root() { # ROOT COMMAND...: starts COMMAND, as start does, in the project folder of ROOT as a fresh login would
+in_root() { # ROOT COMMAND...: starts COMMAND (as start does) in ROOT's project, as a login would
   local root="$1"; shift
   local env=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb LANG=C.UTF-8
              PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
@@ -376,6 +378,7 @@ for o in "${orders[@]}"; do
   end_processes
   unmount_all "$root"
 done
+
 echo
 echo "Commit $rev, suite $suite, $(nproc) cores; logs in $work/logs"
 failed=0

@@ -19,7 +19,8 @@ done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
   echo "setup: these packages are missing: ${missing[*]}" >&2
-  echo "setup: installing them needs root: run 'sudo bash scripts/setup.sh $1' (or this command as root), then this command again" >&2
+  echo "setup: installing them needs root: run 'sudo bash scripts/setup.sh $1'" \
+       "(or this command as root), then this command again" >&2
   exit 1
 fi
 

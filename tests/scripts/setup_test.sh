@@ -29,24 +29,24 @@ cat > "$tmp/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >> "$STUB_CALLS"
 case "$*" in *install*) step=install ;; *) step=update ;; esac
-echo "apt out: $step"
-echo "apt err: $step" >&2
+echo "out: $step"
+echo "err: $step" >&2
 [ "$STUB_APT:$step" = fail:install ] && exit 100
 exit 0
 STUB
 chmod +x "$tmp/bin/"*
 
-# list | installed | uid | apt-get | status | stdout must hold | stderr must hold | apt-get installs
-# Patterns are fixed strings, several separated by ';'; "-" for nothing, "none" for no output,
-# "no call" when apt-get must not run at all.
+# list | installed | uid | apt-get | status | standard output holds | standard error holds | apt-get
+# installs. Output patterns are fixed strings separated by ';', "none" for no output at all;
+# "-" when apt-get must not run.
 cases=$(cat <<'TABLE'
-test | pkg-a pkg-b pkg-c | 1000 | ok   | 0 | none                     | none                                                    | no call
-test | pkg-a             | 1000 | ok   | 1 | none                     | missing: pkg-b pkg-c;needs root;sudo bash scripts/setup.sh test | no call
-run  |                   | 1000 | ok   | 1 | none                     | missing: pkg-a pkg-b;sudo bash scripts/setup.sh run     | no call
-test | pkg-b             | 0    | ok   | 0 | Installing: pkg-a pkg-c  | none                                                    | --no-install-recommends pkg-a pkg-c
-run  |                   | 0    | ok   | 0 | Installing: pkg-a pkg-b  | none                                                    | --no-install-recommends pkg-a pkg-b
-test |                   | 0    | fail | 1 | Installing:              | apt out: update;apt err: update;apt out: install;apt err: install;apt-get failed | --no-install-recommends pkg-a pkg-b pkg-c
-bogus| pkg-a             | 0    | ok   | 2 | none                     | usage:                                                  | no call
+test  | pkg-a pkg-b pkg-c | 1000 | ok   | 0 | none  | none                                   | -
+test  | pkg-a | 1000 | ok   | 1 | none  | missing: pkg-b pkg-c;needs root;sudo bash scripts/setup.sh test | -
+run   |       | 1000 | ok   | 1 | none  | missing: pkg-a pkg-b;sudo bash scripts/setup.sh run     | -
+test  | pkg-b | 0    | ok   | 0 | Installing: pkg-a pkg-c | none                                  | pkg-a pkg-c
+run   |       | 0    | ok   | 0 | Installing: pkg-a pkg-b | none                                  | pkg-a pkg-b
+test  |       | 0    | fail | 1 | Installing: | out: update;err: update;out: install;err: install;apt-get failed | pkg-a pkg-b pkg-c
+bogus | pkg-a | 0    | ok   | 2 | none  | usage:                                                  | -
 TABLE
 )
 
@@ -78,10 +78,11 @@ while IFS='|' read -r list installed uid apt want_status want_out want_err want_
   [ "$status" = "$want_status" ] || fail "$name" "status $status, expected $want_status"
   holds "$name" "standard output" "$(cat "$tmp/out")" "$want_out"
   holds "$name" "standard error" "$(cat "$tmp/err")" "$want_err"
-  if [ "$want_install" = "no call" ]; then
+  if [ "$want_install" = - ]; then
     [ ! -s "$calls" ] || fail "$name" "apt-get ran: $(cat "$calls")"
   else
-    grep -q -- " install .*$want_install\$" "$calls" || fail "$name" "apt-get calls: $(cat "$calls")"
+    grep -q -- " install .*--no-install-recommends $want_install\$" "$calls" ||
+      fail "$name" "apt-get calls: $(cat "$calls")"
   fi
 done <<< "$cases"
 
