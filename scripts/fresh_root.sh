@@ -158,11 +158,6 @@ end_processes() { # TERM to every started group and every process in a root; KIL
   done
   pids=$(live_processes)
   [ -z "$pids" ] || echo "fresh_root: still running after KILL: $(tr '\n' ' ' <<< "$pids")" >&2
-  # What ended leaves zombies until its new parent collects them, which takes a moment.
-  for _ in $(seq 10); do
-    [ -z "$(zombies=1 live_processes)" ] && return 0
-    sleep 0.1
-  done
 }
 
 # The roots' mounts as this mount namespace lists them, by canonical path.
@@ -195,13 +190,21 @@ cleanup() {
       removable+=("$root")
     fi
   done
+  rm_pid=""
   if [ "${#removable[@]}" -gt 0 ]; then
     rm -rf "${removable[@]}" &
     rm_pid=$!
-    if [ -n "$deadline" ]; then
-      while running "$rm_pid" && [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do sleep 0.1; done
-      kill -KILL "$rm_pid" 2>/dev/null
-    fi
+  fi
+  if [ -n "$deadline" ]; then
+    # Meanwhile what was ended leaves zombies until init collects them, which can take a
+    # second or two; they are waited for too, so that nothing of the script shows once it ends.
+    while { { [ -n "$rm_pid" ] && running "$rm_pid"; } || [ -n "$(zombies=1 live_processes)" ]; } &&
+          [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+      sleep 0.1
+    done
+    [ -z "$rm_pid" ] || kill -KILL "$rm_pid" 2>/dev/null
+  fi
+  if [ -n "$rm_pid" ]; then
     wait "$rm_pid" 2>/dev/null
     left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
     [ -z "$left" ] || echo "fresh_root: not all removed in time; the rest: rm -rf $left" >&2
