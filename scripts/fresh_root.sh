@@ -207,7 +207,7 @@ cleanup() {
   if [ -n "$rm_pid" ]; then
     wait "$rm_pid" 2>/dev/null
     left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
-    [ -z "$left" ] || echo "fresh_root: not all removed in time; the rest: rm -rf $left" >&2
+    [ -z "$left" ] || echo "fresh_root: left on disk so as to end at once (rm -rf to remove): $left" >&2
   fi
   if [ -n "$work" ]; then rm -f "$work/stdin.fifo"; fi
 }
