@@ -9,6 +9,9 @@
 # command failed: test.sh by its status, run.sh when the demo did not start or did not end on
 # Esc (which gives status 1) or at the end of the show (0). Not run by CI: it needs root, the
 # package archive, about 5 GB of disk and ten minutes on 8 cores.
+# Ctrl-C (or TERM, HUP) ends it within seconds at any step: what it started is ended, the roots
+# are unmounted and removed as far as four seconds allow (what is left is named; --keep keeps
+# them; the logs are kept), and it exits with 130 (143, 129).
 #
 # Usage: bash scripts/fresh_root.sh [--order both|test-first|run-first] [--keep] [--work DIR] [COMMIT]
 #   COMMIT   the commit to copy in (default HEAD; changes not committed are not copied)
@@ -87,50 +90,157 @@ done
 [ -n "$mirror" ] || { echo "fresh_root: no apt source serves $suite" >&2; exit 1; }
 
 export DEBIAN_FRONTEND=noninteractive
+roots=() children=()
+
+# Every command that may take long runs in a session of its own, waited for with wait: a
+# terminal's Ctrl-C then reaches this script alone, whose trap runs at once (a shell waiting
+# for a command in the foreground runs its trap only when the command ends, and timeout puts
+# the command it watches out of reach of the terminal anyway) and ends each such command with
+# its whole process group.
+start() { # COMMAND...: starts COMMAND in a process group of its own, whose id is left in $child
+  setsid "$@" <&0 &
+  child=$!
+  children+=("$child")
+}
+finish() { # PID: waits for the command started as PID and returns its status
+  local status=0 c rest=()
+  wait "$1" || status=$?
+  for c in "${children[@]}"; do [ "$c" = "$1" ] || rest+=("$c"); done
+  children=("${rest[@]}")
+  return "$status"
+}
+run() { # COMMAND...: runs COMMAND as start does and returns its status
+  start "$@"
+  finish "$child"
+}
+
+# Processes are found by what the kernel says of them: the process group of a command started
+# above, or a root directory that is one of the roots (servers started by tests, a demo that
+# did not end); they are ended by their ids.
+live_processes() { # [ROOT]: pid of every live process in ROOT, or in any root or started group
+  local p line f g r
+  for p in /proc/[0-9]*; do
+    p=${p#/proc/}
+    [ "$p" = "$$" ] && continue
+    { read -r line < "/proc/$p/stat"; } 2>/dev/null || continue
+    read -r -a f <<< "${line##*) }"
+    [ "${f[0]}" = Z ] && [ -z "${zombies:-}" ] && continue
+    if [ $# -gt 0 ]; then
+      [[ /proc/$p/root -ef $1 ]] && echo "$p"
+      continue
+    fi
+    for g in "${children[@]}"; do [ "${f[2]}" = "$g" ] && { echo "$p"; continue 2; }; done
+    for r in "${roots[@]}"; do [[ /proc/$p/root -ef $r ]] && { echo "$p"; continue 2; }; done
+  done
+  return 0
+}
+running() { # PID: whether PID is a live process (not a zombie)
+  local line
+  { read -r line < "/proc/$1/stat"; } 2>/dev/null || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
+}
+processes_in() { # ROOT: "pid name" of every live process running inside ROOT
+  local p
+  for p in $(live_processes "$1"); do echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"; done
+}
+end_processes() { # TERM to every started group and every process in a root; KILL after 2 s
+  local sig g p pids
+  for sig in TERM KILL; do
+    pids=$(live_processes)
+    [ -z "$pids" ] && break
+    for g in "${children[@]}"; do kill -s "$sig" -- "-$g" 2>/dev/null || true; done
+    for p in $pids; do kill -s "$sig" "$p" 2>/dev/null || true; done
+    for _ in $(seq 20); do
+      [ -z "$(live_processes)" ] && break
+      sleep 0.1
+    done
+  done
+  pids=$(live_processes)
+  [ -z "$pids" ] || echo "fresh_root: still running after KILL: $(tr '\n' ' ' <<< "$pids")" >&2
+}
+
+# The roots' mounts as this mount namespace lists them, by canonical path.
+mounts_under() { # ROOT: every mount point at or below ROOT, innermost first
+  awk -v r="$1" '$5 == r || index($5, r "/") == 1 { print $5 }' /proc/self/mountinfo | tac
+}
+unmount_all() { # ROOT: unmounts everything below ROOT, lazily where a mount is busy
+  local m
+  for m in $(mounts_under "$1"); do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+  done
+}
+# A root is removed only when nothing is mounted below it: rm -rf would reach into what is.
+# After an interrupt the removal is cut off four seconds after the signal (files that dpkg
+# synced are slow to delete, and the script is to end at once), and what is left is named;
+# rm inherits the ignored TERM, so it is ended with KILL.
+deadline=""
+cleanup() {
+  set +e
+  trap '' INT TERM HUP
+  end_processes
+  local root left removable=() rm_pid
+  for root in "${roots[@]}"; do
+    [ -d "$root" ] || continue
+    unmount_all "$root"
+    left=$(mounts_under "$root" | tr '\n' ' ')
+    if [ -n "$left" ]; then
+      echo "fresh_root: still mounted below $root, so it is not removed: $left" >&2
+    elif [ "$keep" -eq 0 ]; then
+      removable+=("$root")
+    fi
+  done
+  rm_pid=""
+  if [ "${#removable[@]}" -gt 0 ]; then
+    rm -rf "${removable[@]}" &
+    rm_pid=$!
+  fi
+  if [ -n "$deadline" ]; then
+    # Meanwhile what was ended leaves zombies until init collects them, which can take a
+    # second or two; they are waited for too, so that nothing of the script shows once it ends.
+    while { { [ -n "$rm_pid" ] && running "$rm_pid"; } || [ -n "$(zombies=1 live_processes)" ]; } &&
+          [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+      sleep 0.1
+    done
+    [ -z "$rm_pid" ] || kill -KILL "$rm_pid" 2>/dev/null
+  fi
+  if [ -n "$rm_pid" ]; then
+    wait "$rm_pid" 2>/dev/null
+    left=$(for root in "${removable[@]}"; do [ -e "$root" ] && echo "$root"; done | tr '\n' ' ')
+    [ -z "$left" ] || echo "fresh_root: left on disk so as to end at once (rm -rf to remove): $left" >&2
+  fi
+  if [ -n "$work" ]; then rm -f "$work/stdin.fifo"; fi
+}
+# The trap may run while a command's output goes to its log: what it says, and what the cleanup
+# says, goes where the script's own output goes.
+exec {script_out}>&1 {script_err}>&2
+interrupted() { # SIGNAL STATUS
+  deadline=$(( ${EPOCHREALTIME/./} + 4000000 ))
+  exec 1>&"$script_out" 2>&"$script_err"
+  echo >&2
+  echo "fresh_root: $1: ending what it started and cleaning up${work:+ (logs in $work/logs)}" >&2
+  exit "$2"
+}
+trap cleanup EXIT
+trap 'interrupted SIGINT 130' INT
+trap 'interrupted SIGTERM 143' TERM
+trap 'interrupted SIGHUP 129' HUP
+
 if ! command -v debootstrap > /dev/null; then
-  apt-get update -qq && apt-get install -y -qq --no-install-recommends debootstrap > /dev/null
+  echo "installing debootstrap"
+  run apt-get update -qq
+  run apt-get install -y -qq --no-install-recommends debootstrap > /dev/null
 fi
 
 [ -n "$work" ] || work=$(mktemp -d /var/tmp/vorta-fresh.XXXXXX)
 mkdir -p "$work/logs"
-roots=()
-
-# Processes left in a root (servers started by tests, a demo that did not end) are ended by
-# their ids; then everything mounted under the root is unmounted, innermost first.
-end_processes_in() {
-  local sig pid pids
-  for sig in TERM KILL; do
-    pids=$(processes_in "$1" | cut -d' ' -f1)
-    [ -z "$pids" ] && return 0
-    for pid in $pids; do kill -s "$sig" "$pid" 2>/dev/null || true; done
-    sleep 2
-  done
-}
-processes_in() { # ROOT: "pid name" of every process running inside ROOT
-  local pid
-  for pid in $(ls /proc | grep -x '[0-9]*'); do
-    [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$1" ] && echo "$pid $(cat "/proc/$pid/comm" 2>/dev/null)"
-  done
-  return 0
-}
-mounts_under() { awk -v r="$1/" 'index($2, r) == 1 { print $2 }' /proc/self/mounts | sort -r; }
-unmount_all() {
-  local m
-  for m in $(mounts_under "$1"); do umount "$m" 2>/dev/null || umount -l "$m"; done
-}
-cleanup() {
-  local root
-  for root in "${roots[@]}"; do
-    [ -d "$root" ] || continue
-    end_processes_in "$root"
-    unmount_all "$root"
-    if [ "$keep" -eq 0 ]; then
-      if [ -z "$(mounts_under "$root")" ]; then rm -rf "$root"; else echo "fresh_root: $root still has mounts: kept" >&2; fi
-    fi
-  done
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+# The kernel names mounts by canonical paths: a relative or symlinked folder is resolved here,
+# once, for everything below.
+work=$(realpath -e "$work")
+case "$work" in
+  *[[:space:]\\]*) echo "fresh_root: the work folder may hold no blanks or backslashes: $work" >&2
+                   exit 2 ;;
+esac
 
 # What a chroot needs of a running system: /proc, a read-only /sys, and a small /dev of its
 # own (the usual character devices, a private pseudo-terminal instance for tests that open
@@ -160,11 +270,13 @@ base="$work/base"
 roots+=("$base")
 echo "debootstrap --variant=minbase $suite (mirror from this machine's apt sources) into $base"
 t0=$(date +%s)
-if ! debootstrap --variant=minbase "$suite" "$base" "$mirror" > "$work/logs/debootstrap.log" 2>&1; then
+if ! run debootstrap --variant=minbase "$suite" "$base" "$mirror" > "$work/logs/debootstrap.log" 2>&1; then
   tail -20 "$work/logs/debootstrap.log" >&2
   echo "fresh_root: debootstrap failed (log: $work/logs/debootstrap.log)" >&2
   exit 1
 fi
+# debootstrap unmounts what it mounted; a copy of the base must not take any of it along.
+unmount_all "$base"
 if [ "${#source_files[@]}" -gt 0 ]; then
   rm -f "$base/etc/apt/sources.list"
   cp "${source_files[@]}" "$base/etc/apt/sources.list.d/"
@@ -174,19 +286,20 @@ printf '#!/bin/sh\nexit 101\n' > "$base/usr/sbin/policy-rc.d"
 chmod 755 "$base/usr/sbin/policy-rc.d"
 echo "base root ready in $(( $(date +%s) - t0 )) s; sources: ${source_files[*]:-as debootstrap wrote them}"
 
-in_root() { # ROOT COMMAND...: runs COMMAND in the project folder of ROOT, as a fresh login would
+in_root() { # ROOT COMMAND...: starts COMMAND (as start does) in ROOT's project, as a login would
   local root="$1"; shift
   local env=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb LANG=C.UTF-8
              PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
   local v
   for v in http_proxy https_proxy no_proxy; do [ -n "${!v:-}" ] && env+=("$v=${!v}"); done
-  timeout -k 10 "$command_limit" chroot "$root" /usr/bin/env -i "${env[@]}" \
+  start timeout -k 10 "$command_limit" chroot "$root" /usr/bin/env -i "${env[@]}" \
     bash -c 'cd /root/vorta && "$@"' bash "$@"
 }
 
 # test.sh with nothing on standard input.
 run_test() { # ROOT LOG
   in_root "$1" bash scripts/test.sh < /dev/null > "$2" 2>&1
+  finish "$child"
 }
 
 # run.sh with its answers on standard input once the demo has started: sound 0, display
@@ -195,18 +308,18 @@ run_demo() { # ROOT LOG
   local root="$1" log="$2" fifo="$work/stdin.fifo" pid p vorta="" status
   rm -f "$fifo"; mkfifo "$fifo"
   exec {input}<> "$fifo"
-  in_root "$root" bash scripts/run.sh < "$fifo" > "$log" 2>&1 &
-  pid=$!
+  in_root "$root" bash scripts/run.sh < "$fifo" > "$log" 2>&1
+  pid=$child
   # The demo is the process whose program is the built vorta of this root.
   while kill -0 "$pid" 2>/dev/null && [ -z "$vorta" ]; do
     sleep 1
-    for p in $(ls /proc | grep -x '[0-9]*'); do
-      [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$root/root/vorta/build/runtime/vorta" ] && vorta=$p
+    for p in /proc/[0-9]*; do
+      [[ $p/exe -ef $root/root/vorta/build/runtime/vorta ]] && vorta=${p#/proc/}
     done
   done
   if [ -n "$vorta" ]; then
     printf '0\n7\n' >&"$input"
-    sleep "$show_seconds"
+    run sleep "$show_seconds"
     if kill -0 "$vorta" 2>/dev/null; then
       printf '\033' >&"$input"
       for _ in $(seq 30); do kill -0 "$vorta" 2>/dev/null || break; sleep 1; done
@@ -221,7 +334,7 @@ run_demo() { # ROOT LOG
   else
     note="demo did not start"
   fi
-  status=0; wait "$pid" || status=$?
+  status=0; finish "$pid" || status=$?
   exec {input}>&-
   rm -f "$fifo"
   return "$status"
@@ -232,7 +345,7 @@ for o in "${orders[@]}"; do
   case "$o" in test-first) cmds=(test run) ;; *) cmds=(run test) ;; esac
   root="$work/$o"
   roots+=("$root")
-  cp -a "$base" "$root"
+  run cp -a "$base" "$root"
   mkdir -p "$root/root/vorta"
   git -C "$repo" archive --format=tar "$rev" | tar -x -C "$root/root/vorta"
   mount_system "$root"
@@ -261,11 +374,11 @@ for o in "${orders[@]}"; do
     left=$(processes_in "$root" | tr '\n' ' ')
     if [ -n "$left" ]; then
       echo "[$o] left running in the root after $c.sh (ended now): $left"
-      end_processes_in "$root"
+      end_processes
     fi
     results+=("$o|$c.sh|$status|$secs|$verdict|$note")
   done
-  end_processes_in "$root"
+  end_processes
   unmount_all "$root"
 done
 

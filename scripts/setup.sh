@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing (lists in scripts/packages/).
 # Usage: bash scripts/setup.sh run    building and running the programs (packages/run.txt)
 #        bash scripts/setup.sh test   all of that plus the tests and benchmarks (every list)
-# apt runs without questions; its own output goes to a log that is shown only when it fails.
+# apt runs without questions; its output (both streams) goes to a log that is shown only when it
+# fails. Installing needs root: run as another user, it lists what is missing and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
@@ -16,6 +17,12 @@ for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ "${#missing[@]}" -eq 0 ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: these packages are missing: ${missing[*]}" >&2
+  echo "setup: installing them needs root: run 'sudo bash scripts/setup.sh $1'" \
+       "(or this command as root), then this command again" >&2
+  exit 1
+fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
@@ -30,7 +37,7 @@ if ! command -v apt-extracttemplates > /dev/null; then
 fi
 if ! { apt-get "${conf[@]}" update -qq &&
        apt-get "${conf[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } \
-     > "$tmp/apt.log"; then
+     > "$tmp/apt.log" 2>&1; then
   cat "$tmp/apt.log" >&2
   echo "setup: apt-get failed (its output is above)" >&2
   exit 1
