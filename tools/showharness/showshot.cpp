@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     }
     for (const std::string &line : written)
         std::printf("%s\n", line.c_str());
-    std::fprintf(stderr, "showshot: %u frames over %u ticks, exit status %d\n", r.frames, r.ticks, r.status);
+    std::fprintf(stderr, "showshot: %u frames over %u ticks, the show ended with status %d\n", r.frames, r.ticks, r.status);
     for (uint32_t tick : outside)
         std::fprintf(stderr, "showshot: tick %u lies outside the show (frames from tick %u to its end at "
                      "tick %u): not written\n", tick, first_tick, r.ticks);
