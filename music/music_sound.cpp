@@ -108,9 +108,9 @@ static bool music_end_is_sent(int read_fd)
 // wrapper's side in the demo. Any other failure ends the process.
 static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd)
 {
-    bool waited = false;
+    bool found_full = false;
     while (length > 0) {
-        waited = waited || music_device_full();
+        found_full = found_full || music_device_full();
         ssize_t done = write(sd_dsp_fd, data, length);
         if (done < 0 && errno == EINTR)
             continue;
@@ -129,7 +129,7 @@ static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd
         data += done;
         length -= (uint32_t)done;
     }
-    return waited;
+    return found_full;
 }
 
 // Reads exactly length bytes; false at end of input or on an error.
