@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/soundcard.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "music/music.h"
@@ -25,12 +26,13 @@ static uint64_t music_device_byte_rate(int32_t device)
     return 0;
 }
 
-// What the process has written since the device was last known to bound what it holds, and
-// when that was: the first write, or the end of the last write that found the device full.
+// What the process knows of what the device holds and has not yet played.
 struct music_pace {
     int64_t start_ns;   // monotonic time the count started; 0 before the first write
     uint64_t bytes;     // bytes written since
     uint64_t rate;      // bytes a second the device plays; 0 = not paced
+    bool fifo;          // a pipe or FIFO: what it holds can be read on the writing end
+    bool no_clock;      // its own answers have shown that it plays nothing at its rate
 };
 
 static int64_t music_clock_ns()
@@ -40,25 +42,54 @@ static int64_t music_clock_ns()
     return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
 }
 
+static music_pace music_pace_new(uint64_t rate)
+{
+    music_pace pace = {0, 0, rate, false, false};
+    struct stat device;
+    pace.fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
+    return pace;
+}
+
+// What the device says it holds: FIONREAD on a pipe or FIFO, which the kernel counts, or its
+// answer to SNDCTL_DSP_GETODELAY; -1 when it gives none. A driver that takes the call and
+// writes nothing back gives none either.
+static int64_t music_device_answer(const music_pace &pace)
+{
+    int held = -1;
+    if (ioctl(sd_dsp_fd, pace.fifo ? FIONREAD : SNDCTL_DSP_GETODELAY, &held) != 0 || held < 0)
+        return -1;
+    return held;
+}
+
+// What the count says the device holds: what was written since the count started, less what
+// the device has played since at its rate; negative when the process is behind.
+static int64_t music_count_held(const music_pace &pace, int64_t now_ns)
+{
+    return (int64_t)pace.bytes - (int64_t)((uint64_t)(now_ns - pace.start_ns) * pace.rate / 1000000000);
+}
+
 // A device that blocks is the song's clock: its write waits while its buffer is full, and the
 // song follows the card, a little fast or slow as its clock may be. A device that takes bytes
 // faster than it plays them (a file, /dev/null, a pipe read by cat, a wrapper that buffers far
 // more than asked) would let the song run ahead of what is heard, so before its next request
 // the process sleeps while the device may hold more than music_lead_limit_ns of sound.
-// What the device holds: its own count where it answers SNDCTL_DSP_GETODELAY; otherwise at most
-// what was written since the count last started, less what the device has played since at
-// its rate. A full device holds at most its buffer, which is why the count starts again after
-// each write that found it full: a card that plays faster than its rate then never waits here.
+// What the device holds is the count, which assumes that it plays at its rate. Where the device
+// tells what it holds and has not shown itself without a clock, its answer is taken when it is
+// less: a card whose clock runs fast, and whose buffer holds more than the lead limit, so that
+// it never blocks, then never waits here. A device's answer above the count is not taken: one
+// that claims to hold more than it was given would stop the song. What a pipe or FIFO holds
+// is the kernel's own count and is taken as it is. The count starts again after each write
+// that found the device full, since a full device holds at most its buffer.
 static void music_pace_wait(const music_pace &pace)
 {
     if (pace.rate == 0 || pace.start_ns == 0)
         return;
-    int held = 0;
-    int64_t wake_ns;
-    if (ioctl(sd_dsp_fd, SNDCTL_DSP_GETODELAY, &held) == 0 && held >= 0)
-        wake_ns = music_clock_ns() + (int64_t)((uint64_t)held * 1000000000 / pace.rate) - music_lead_limit_ns;
-    else
-        wake_ns = pace.start_ns + (int64_t)(pace.bytes * 1000000000 / pace.rate) - music_lead_limit_ns;
+    int64_t now = music_clock_ns();
+    int64_t held = music_count_held(pace, now);
+    int64_t answer = pace.no_clock ? -1 : music_device_answer(pace);
+    if (answer >= 0 && (pace.fifo || answer < held))
+        held = answer;
+    int64_t wake_ns = now + held * 1000000000 / (int64_t)pace.rate - music_lead_limit_ns;
     timespec until;
     until.tv_sec = wake_ns / 1000000000;
     until.tv_nsec = wake_ns % 1000000000;
@@ -67,8 +98,28 @@ static void music_pace_wait(const music_pace &pace)
     }
 }
 
-// True when a write to the device would have to wait: its buffer is full. Files and /dev/null
-// are never full.
+// Right after a write of length bytes that began at begin_ns, a device that plays at its rate
+// still holds what it cannot have played of them. One that says it holds less than half of
+// them, sooner than even twice its rate could have played that (ALSA's null device answers 0
+// at once; a pipe read by cat is emptied at once), has no clock: from then on its answers are
+// not asked and the count holds it. The half and the factor two leave room for a card that
+// counts in steps of its hardware and for a clock that runs fast.
+static void music_check_clock(music_pace &pace, uint32_t length, int64_t begin_ns)
+{
+    if (pace.no_clock || pace.rate == 0)
+        return;
+    int64_t answer = music_device_answer(pace);
+    if (answer < 0)
+        return;
+    int64_t could_play = (int64_t)((uint64_t)(music_clock_ns() - begin_ns) * 2 * pace.rate / 1000000000);
+    if (answer + could_play < (int64_t)length / 2)
+        pace.no_clock = true;
+}
+
+// True when poll calls the device not writable. A card's driver then has no room for a byte,
+// and the write that follows waits until it has; PulseAudio's wrapper, a socket, says so before
+// most writes, which then return at once. Either way the device held all it takes at the time,
+// which bounds what it holds by its buffer; files and /dev/null are always writable.
 static bool music_device_full()
 {
     pollfd device = {sd_dsp_fd, POLLOUT, 0};
@@ -153,7 +204,7 @@ static bool music_read_all(int fd, void *data, uint32_t length)
 // it with status 2.
 void music_sound_process(int32_t read_fd)
 {
-    music_pace pace = {0, 0, music_device_byte_rate(music_device)};
+    music_pace pace = music_pace_new(music_device_byte_rate(music_device));
     for (;;) {
         music_pace_wait(pace);
         kill(getppid(), SIGCHLD);
@@ -163,13 +214,15 @@ void music_sound_process(int32_t read_fd)
             _exit(1);
         if (!music_read_all(read_fd, music_pipe_buffer, length))
             _exit(1);
+        int64_t begin_ns = music_clock_ns();
         if (pace.start_ns == 0)
-            pace.start_ns = music_clock_ns();
+            pace.start_ns = begin_ns;
         if (music_device_write(music_pipe_buffer, length, read_fd)) {
             pace.start_ns = music_clock_ns();
             pace.bytes = 0;
         } else {
             pace.bytes += length;
         }
+        music_check_clock(pace, length, begin_ns);
     }
 }

@@ -23,7 +23,13 @@
 // whose sound server offers no OSS device; the README tells how to play through it.
 static void demo_sound_failure_reason()
 {
-    if ((music_device != 1 && music_device != 2) || sd_dsp_open_errno == 0)
+    if (music_device != 1 && music_device != 2)
+        return;
+    if (sd_dsp_refusal[0]) {
+        std::fprintf(stderr, "vorta: %s\n", sd_dsp_refusal);
+        return;
+    }
+    if (sd_dsp_open_errno == 0)
         return;
     std::fprintf(stderr, "vorta: cannot open /dev/dsp: %s\n", std::strerror(sd_dsp_open_errno));
     if (sd_dsp_open_errno == ENOENT)

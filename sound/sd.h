@@ -122,14 +122,21 @@ void sd_mix_stereo_channel(sd_channel *channel, int32_t *acc, int32_t n, uint32_
 void sd_step_add(uint32_t &position, uint32_t &position_frac, uint32_t step, uint32_t step_frac);
 
 // Drivers. Each install takes three arguments it does not use and returns 1, or 0 when the
-// device cannot be opened (sd_error_text then holds why and sd_ops is left as it was).
+// device cannot be opened or set up (sd_error_text then holds why and sd_ops is left as it was).
 extern int32_t sd_dsp_fd;
-// The rate the open /dev/dsp plays at: the driver's own (21,700 or 32,000), or a nearby one
+// The rate the open /dev/dsp plays at: the driver's own (21,700 or 32,000), or another one
 // that the device granted instead; the mixer, the ticks' lengths and the sound process's
-// pacing all follow it.
+// pacing all follow it. The rates the tick buffers hold: at 96,000 Hz and the lowest tempo a
+// stereo tick is 32,000 bytes of the 40,000-byte pipe buffer and 16,000 accumulator words.
 extern int32_t sd_dsp_rate;
+constexpr int32_t sd_dsp_rate_min = 8000;
+constexpr int32_t sd_dsp_rate_max = 96000;
 // errno of the last failed open of /dev/dsp; 0 while none has failed.
 extern int32_t sd_dsp_open_errno;
+// Why the opened /dev/dsp cannot be played (what it granted against what the driver needs),
+// without "vorta: " and line feed; empty when the last install did not refuse its device.
+constexpr int32_t sd_dsp_refusal_size = 320;
+extern char sd_dsp_refusal[sd_dsp_refusal_size];
 extern const char *sd_driver_name;
 extern const char *sd_error_text;
 

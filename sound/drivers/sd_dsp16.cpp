@@ -6,6 +6,7 @@
 #include "sound/sd.h"
 
 constexpr int32_t sd_dsp16_rate = 32000;
+const sd_dsp_setup sd_dsp16_setup = {AFMT_S16_LE, 1, sd_dsp16_rate};
 
 int32_t sd_dsp16_open()
 {
@@ -13,10 +14,11 @@ int32_t sd_dsp16_open()
         return 0;
     // At most 2 fragments of 2^13 bytes: 128 ms of sound ahead of the song.
     sd_dsp_ioctl(SNDCTL_DSP_SETFRAGMENT, 0x2000D);
-    sd_dsp_ioctl(SNDCTL_DSP_SETFMT, AFMT_S16_LE);
-    sd_dsp_ioctl(SNDCTL_DSP_STEREO, 1);
-    sd_dsp_set_rate(sd_dsp16_rate);
-    return 1;
+    sd_dsp_setup granted;
+    granted.format = sd_dsp_ask(SNDCTL_DSP_SETFMT, AFMT_S16_LE);
+    granted.stereo = sd_dsp_ask(SNDCTL_DSP_STEREO, 1);
+    granted.rate = sd_dsp_ask(SNDCTL_DSP_SPEED, sd_dsp16_rate);
+    return sd_dsp_accept(sd_dsp16_setup, granted, sd_dsp8_setup, "16-bit", '1');
 }
 
 void sd_dsp16_mixer_init()

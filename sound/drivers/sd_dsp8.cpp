@@ -6,17 +6,23 @@
 #include "sound/sd.h"
 
 constexpr int32_t sd_dsp8_rate = 21700;
+const sd_dsp_setup sd_dsp8_setup = {AFMT_U8, 0, sd_dsp8_rate};
 
 int32_t sd_dsp8_open()
 {
     if (!sd_dsp_open_device())
         return 0;
     // At most 2 fragments of 2^11 bytes: about 189 ms of sound ahead of the song. The format
-    // stays the device's default, unsigned 8-bit.
+    // is left at the device's default, unsigned 8-bit, and only asked for at the end: a device
+    // that passes a card's own formats through may have another default.
     sd_dsp_ioctl(SNDCTL_DSP_SETFRAGMENT, 0x2000B);
-    sd_dsp_ioctl(SNDCTL_DSP_STEREO, 0);
-    sd_dsp_set_rate(sd_dsp8_rate);
-    return 1;
+    sd_dsp_setup granted;
+    granted.stereo = sd_dsp_ask(SNDCTL_DSP_STEREO, 0);
+    granted.rate = sd_dsp_ask(SNDCTL_DSP_SPEED, sd_dsp8_rate);
+    granted.format = sd_dsp_ask(SNDCTL_DSP_SETFMT, AFMT_QUERY);
+    if (granted.format == AFMT_QUERY)
+        granted.format = AFMT_U8;
+    return sd_dsp_accept(sd_dsp8_setup, granted, sd_dsp16_setup, "8-bit", '2');
 }
 
 void sd_dsp8_mixer_init()

@@ -7,6 +7,7 @@
 
 #include "assets/assets.h"
 #include "display/vid.h"
+#include "sound/sd.h"
 #include "effects/fx_balls.h"
 #include "effects/fx_bounce.h"
 #include "effects/fx_curtain.h"
@@ -148,6 +149,7 @@ void vid_close()
 // Music. No device is chosen, so a failed menu gives no reason on standard error.
 std::atomic<int32_t> music_device{0};
 int32_t sd_dsp_open_errno = 0;
+char sd_dsp_refusal[sd_dsp_refusal_size];
 int32_t music_select_device()
 {
     L("music_select_device");

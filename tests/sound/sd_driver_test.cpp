@@ -51,6 +51,8 @@ protected:
         setenv(sd_fake_log_var, path, 1);
         unsetenv(sd_fake_missing_var);
         unsetenv(sd_fake_rate_var);
+        unsetenv(sd_fake_format_var);
+        unsetenv(sd_fake_stereo_var);
         sd_ops = sd_op_table{};
         sd_driver_name = "";
         sd_error_text = "";
@@ -108,7 +110,7 @@ const std::vector<DspCase> dsp_cases = {
     {"dsp8",
      sd_dsp8_init,
      {open_line(), ioctl_line(SNDCTL_DSP_SETFRAGMENT, 0x2000B), ioctl_line(SNDCTL_DSP_STEREO, 0),
-      ioctl_line(SNDCTL_DSP_SPEED, 21700)},
+      ioctl_line(SNDCTL_DSP_SPEED, 21700), ioctl_line(SNDCTL_DSP_SETFMT, AFMT_QUERY)},
      {sd_dsp8_mixer_init, sd_dsp8_spare, sd_dsp8_start, sd_dsp8_stop, sd_dsp8_close, "/dev/dsp 8-bit mono"},
      "sd_dsp8_init: Cannot open /dev/dsp!",
      21700},
@@ -165,14 +167,16 @@ TEST_P(SdDspDriver, MissingDeviceGivesFailureTextAndLeavesTableEmpty)
     EXPECT_EQ(log_lines(), std::vector<std::string>{open_line()}) << "no ioctl after a failed open";
 }
 
-// A device may grant another rate than the asked one: a nearby grant becomes the mixer's rate,
-// and an answer that no device would give for the asked rate is taken as none. The calls that
-// reach the device stay the same.
+// A device may grant another rate, format or channel count than the asked ones. A rate that
+// the tick buffers hold becomes the mixer's rate; anything else closes the device and the
+// install fails, with a line that names what was granted and what the driver needs. The calls
+// that reach the device stay the same either way.
 struct GrantCase {
     const char *label;
     int32_t (*install)(int32_t, int32_t, int32_t);
-    const char *granted;
-    int32_t rate;
+    const char *rate, *format, *stereo;     // what the device writes back; null: the asked value
+    int32_t played_rate;                    // 0: refused
+    const char *refusal;
 };
 
 void PrintTo(const GrantCase &c, std::ostream *os)
@@ -182,29 +186,81 @@ void PrintTo(const GrantCase &c, std::ostream *os)
 
 class SdDspGrant : public SdDriver, public ::testing::WithParamInterface<GrantCase> {};
 
-TEST_P(SdDspGrant, MixerRunsAtANearbyGrantedRate)
+TEST_P(SdDspGrant, GrantIsPlayedOrRefused)
 {
     const GrantCase &c = GetParam();
-    setenv(sd_fake_rate_var, c.granted, 1);
-    ASSERT_EQ(c.install(0, 0, 0), 1);
+    const char *vars[] = {sd_fake_rate_var, sd_fake_format_var, sd_fake_stereo_var};
+    const char *values[] = {c.rate, c.format, c.stereo};
+    for (int i = 0; i < 3; i++)
+        if (values[i])
+            setenv(vars[i], values[i], 1);
     const DspCase &asked = c.install == sd_dsp8_init ? dsp_cases[0] : dsp_cases[1];
+    if (c.played_rate == 0) {
+        EXPECT_EQ(c.install(0, 0, 0), 0);
+        EXPECT_STREQ(sd_dsp_refusal, c.refusal);
+        EXPECT_STREQ(sd_error_text, asked.failure);
+        EXPECT_STREQ(sd_driver_name, "");
+        EXPECT_EQ(sd_dsp_fd, -1);
+        const sd_op_table empty{};
+        EXPECT_EQ(memcmp(&sd_ops, &empty, sizeof sd_ops), 0) << "no slot may be filled";
+        std::vector<std::string> expected = asked.setup;
+        expected.push_back("close");
+        EXPECT_EQ(log_lines(), expected) << "a refused device is closed and gets no byte";
+        return;
+    }
+    ASSERT_EQ(c.install(0, 0, 0), 1);
+    EXPECT_STREQ(sd_dsp_refusal, "");
     EXPECT_EQ(log_lines(), asked.setup);
-    EXPECT_EQ(sd_dsp_rate, c.rate);
+    EXPECT_EQ(sd_dsp_rate, c.played_rate);
     sd_ops.init();
-    EXPECT_EQ(sd_mixer_rate, c.rate);
+    EXPECT_EQ(sd_mixer_rate, c.played_rate);
     sd_ops.close();
 }
 
+const char s16[] = "16", u8[] = "8", s8[] = "64", mono[] = "0", stereo[] = "1";
+
 INSTANTIATE_TEST_SUITE_P(
     Dsp, SdDspGrant,
-    ::testing::Values(GrantCase{"dsp8_22050", sd_dsp8_init, "22050", 22050},
-                      GrantCase{"dsp8_same", sd_dsp8_init, "21700", 21700},
-                      GrantCase{"dsp16_44100", sd_dsp16_init, "44100", 44100},
-                      GrantCase{"dsp16_48000", sd_dsp16_init, "48000", 48000},
-                      GrantCase{"dsp8_zero", sd_dsp8_init, "0", 21700},
-                      GrantCase{"dsp8_negative", sd_dsp8_init, "-1", 21700},
-                      GrantCase{"dsp8_far_below", sd_dsp8_init, "8000", 21700},
-                      GrantCase{"dsp16_far_above", sd_dsp16_init, "96000", 32000}),
+    ::testing::Values(
+        GrantCase{"dsp8_same", sd_dsp8_init, "21700", u8, mono, 21700, ""},
+        GrantCase{"dsp8_22050", sd_dsp8_init, "22050", nullptr, nullptr, 22050, ""},
+        GrantCase{"dsp8_44100", sd_dsp8_init, "44100", nullptr, nullptr, 44100, ""},
+        GrantCase{"dsp8_48000", sd_dsp8_init, "48000", nullptr, nullptr, 48000, ""},
+        GrantCase{"dsp8_lowest", sd_dsp8_init, "8000", nullptr, nullptr, 8000, ""},
+        GrantCase{"dsp16_44100", sd_dsp16_init, "44100", nullptr, nullptr, 44100, ""},
+        GrantCase{"dsp16_48000", sd_dsp16_init, "48000", nullptr, nullptr, 48000, ""},
+        GrantCase{"dsp16_96000", sd_dsp16_init, "96000", nullptr, nullptr, 96000, ""},
+        GrantCase{"dsp8_zero", sd_dsp8_init, "0", nullptr, nullptr, 0,
+                  "/dev/dsp grants unsigned 8-bit mono at 0 Hz; the 8-bit device needs unsigned 8-bit mono "
+                  "at 8,000 to 96,000 Hz"},
+        GrantCase{"dsp8_negative", sd_dsp8_init, "-1", nullptr, nullptr, 0,
+                  "/dev/dsp grants unsigned 8-bit mono at -1 Hz; the 8-bit device needs unsigned 8-bit mono "
+                  "at 8,000 to 96,000 Hz"},
+        GrantCase{"dsp8_too_low", sd_dsp8_init, "7999", nullptr, nullptr, 0,
+                  "/dev/dsp grants unsigned 8-bit mono at 7,999 Hz; the 8-bit device needs unsigned 8-bit mono "
+                  "at 8,000 to 96,000 Hz"},
+        GrantCase{"dsp16_192000", sd_dsp16_init, "192000", nullptr, nullptr, 0,
+                  "/dev/dsp grants signed 16-bit stereo at 192,000 Hz; the 16-bit device needs signed 16-bit "
+                  "stereo at 8,000 to 96,000 Hz"},
+        GrantCase{"dsp8_s16_stereo", sd_dsp8_init, "22050", s16, stereo, 0,
+                  "/dev/dsp grants signed 16-bit stereo at 22,050 Hz; the 8-bit device needs unsigned 8-bit "
+                  "mono: answer 2"},
+        GrantCase{"dsp8_s16_mono", sd_dsp8_init, nullptr, s16, nullptr, 0,
+                  "/dev/dsp grants signed 16-bit mono at 21,700 Hz; the 8-bit device needs unsigned 8-bit mono"},
+        GrantCase{"dsp8_stereo", sd_dsp8_init, nullptr, nullptr, stereo, 0,
+                  "/dev/dsp grants unsigned 8-bit stereo at 21,700 Hz; the 8-bit device needs unsigned 8-bit "
+                  "mono"},
+        GrantCase{"dsp8_signed", sd_dsp8_init, nullptr, s8, nullptr, 0,
+                  "/dev/dsp grants signed 8-bit mono at 21,700 Hz; the 8-bit device needs unsigned 8-bit mono"},
+        GrantCase{"dsp16_u8_mono", sd_dsp16_init, nullptr, u8, mono, 0,
+                  "/dev/dsp grants unsigned 8-bit mono at 32,000 Hz; the 16-bit device needs signed 16-bit "
+                  "stereo: answer 1"},
+        GrantCase{"dsp16_mono", sd_dsp16_init, "48000", nullptr, mono, 0,
+                  "/dev/dsp grants signed 16-bit mono at 48,000 Hz; the 16-bit device needs signed 16-bit "
+                  "stereo"},
+        GrantCase{"dsp16_odd_format", sd_dsp16_init, nullptr, "4096", nullptr, 0,
+                  "/dev/dsp grants format 0x1000 stereo at 32,000 Hz; the 16-bit device needs signed 16-bit "
+                  "stereo"}),
     [](const ::testing::TestParamInfo<GrantCase> &info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(Dsp, SdDspDriver, ::testing::ValuesIn(dsp_cases),

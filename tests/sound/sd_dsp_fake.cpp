@@ -91,9 +91,15 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
     if (fd != sd_fake_fd || fd < 0)
         return sd_fake_next<sd_ioctl_fn>("ioctl")(fd, request, arg);
     sd_fake_logf("ioctl 0x%lx %d\n", request, *static_cast<int *>(arg));
-    const char *rate = getenv(sd_fake_rate_var);
-    if (request == SNDCTL_DSP_SPEED && rate)
-        *static_cast<int *>(arg) = atoi(rate);
+    const char *granted = nullptr;
+    if (request == SNDCTL_DSP_SPEED)
+        granted = getenv(sd_fake_rate_var);
+    else if (request == SNDCTL_DSP_SETFMT)
+        granted = getenv(sd_fake_format_var);
+    else if (request == SNDCTL_DSP_STEREO)
+        granted = getenv(sd_fake_stereo_var);
+    if (granted)
+        *static_cast<int *>(arg) = atoi(granted);
     return 0;
 }
 
