@@ -31,8 +31,10 @@ struct music_pace {
     int64_t start_ns;   // monotonic time the count started; 0 before the first write
     uint64_t bytes;     // bytes written since
     uint64_t rate;      // bytes a second the device plays; 0 = not paced
+    int64_t first_ns;   // monotonic time of the first write; 0 before it
+    uint64_t written;   // bytes written since the first write
     bool fifo;          // a pipe or FIFO: what it holds can be read on the writing end
-    bool no_clock;      // its own answers have shown that it plays nothing at its rate
+    bool no_clock;      // its own answers have shown that it does not play at its rate
 };
 
 static int64_t music_clock_ns()
@@ -44,7 +46,7 @@ static int64_t music_clock_ns()
 
 static music_pace music_pace_new(uint64_t rate)
 {
-    music_pace pace = {0, 0, rate, false, false};
+    music_pace pace = {0, 0, rate, 0, 0, false, false};
     struct stat device;
     pace.fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
     return pace;
@@ -68,6 +70,28 @@ static int64_t music_count_held(const music_pace &pace, int64_t now_ns)
     return (int64_t)pace.bytes - (int64_t)((uint64_t)(now_ns - pace.start_ns) * pace.rate / 1000000000);
 }
 
+// What the device says it holds, where it can be so: by its answer it has played what was
+// written less what it holds, and a device that plays at its rate cannot have played more
+// than that rate allows since the first write, with a tenth for a clock that runs fast and a
+// third of a second for a card that counts in steps of its hardware or starts late. One that
+// claims more has no clock (ALSA's null device answers 0 at once; a pipe read by cat is
+// emptied as soon as it is written): from then on it is not asked, and the count holds it.
+// -1 when there is no answer to take.
+static int64_t music_clock_answer(music_pace &pace, int64_t now_ns)
+{
+    if (pace.no_clock)
+        return -1;
+    int64_t answer = music_device_answer(pace);
+    if (answer < 0)
+        return -1;
+    uint64_t could_play = (uint64_t)(now_ns - pace.first_ns) * pace.rate / 1000000000 * 11 / 10 + pace.rate / 3;
+    if ((int64_t)pace.written - answer > (int64_t)could_play) {
+        pace.no_clock = true;
+        return -1;
+    }
+    return answer;
+}
+
 // A device that blocks is the song's clock: its write waits while its buffer is full, and the
 // song follows the card, a little fast or slow as its clock may be. A device that takes bytes
 // faster than it plays them (a file, /dev/null, a pipe read by cat, a wrapper that buffers far
@@ -80,13 +104,13 @@ static int64_t music_count_held(const music_pace &pace, int64_t now_ns)
 // that claims to hold more than it was given would stop the song. What a pipe or FIFO holds
 // is the kernel's own count and is taken as it is. The count starts again after each write
 // that found the device full, since a full device holds at most its buffer.
-static void music_pace_wait(const music_pace &pace)
+static void music_pace_wait(music_pace &pace)
 {
     if (pace.rate == 0 || pace.start_ns == 0)
         return;
     int64_t now = music_clock_ns();
     int64_t held = music_count_held(pace, now);
-    int64_t answer = pace.no_clock ? -1 : music_device_answer(pace);
+    int64_t answer = music_clock_answer(pace, now);
     if (answer >= 0 && (pace.fifo || answer < held))
         held = answer;
     int64_t wake_ns = now + held * 1000000000 / (int64_t)pace.rate - music_lead_limit_ns;
@@ -96,24 +120,6 @@ static void music_pace_wait(const music_pace &pace)
     while (music_clock_ns() < wake_ns &&
            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
-}
-
-// Right after a write of length bytes that began at begin_ns, a device that plays at its rate
-// still holds what it cannot have played of them. One that says it holds less than half of
-// them, sooner than even twice its rate could have played that (ALSA's null device answers 0
-// at once; a pipe read by cat is emptied at once), has no clock: from then on its answers are
-// not asked and the count holds it. The half and the factor two leave room for a card that
-// counts in steps of its hardware and for a clock that runs fast.
-static void music_check_clock(music_pace &pace, uint32_t length, int64_t begin_ns)
-{
-    if (pace.no_clock || pace.rate == 0)
-        return;
-    int64_t answer = music_device_answer(pace);
-    if (answer < 0)
-        return;
-    int64_t could_play = (int64_t)((uint64_t)(music_clock_ns() - begin_ns) * 2 * pace.rate / 1000000000);
-    if (answer + could_play < (int64_t)length / 2)
-        pace.no_clock = true;
 }
 
 // True when poll calls the device not writable. A card's driver then has no room for a byte,
@@ -141,13 +147,26 @@ static bool music_device_full()
     _exit(2);
 }
 
-// True when the demo has already sent the end message: a wrapper's descriptor then fails as
-// the demo closes the device, which is the end of the show and no device error.
-static bool music_end_is_sent(int read_fd)
+// How long a sound process whose device write failed waits for a sign that the demo is ending.
+constexpr int music_ending_wait_ms = 250;
+
+// True when the demo is ending: it has sent the end message (a wrapper's descriptor then fails
+// as the demo closes the device), or its end of the pipe is closed because it has ended (a
+// wrapper whose other side lives in the demo fails as the demo's descriptors close, just before
+// the demo's death ends this process). Neither is a device error. A failure that neither
+// follows within a moment is one.
+static bool music_demo_is_ending(int read_fd)
 {
     pollfd waiting = {read_fd, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&waiting, 1, music_ending_wait_ms);
+    while (ready < 0 && errno == EINTR);
+    if (ready != 1)
+        return false;
     uint32_t length = 0;
-    return poll(&waiting, 1, 0) == 1 && read(read_fd, &length, 4) == 4 && length == music_pipe_end;
+    ssize_t got = read(read_fd, &length, 4);
+    return got == 0 || (got == 4 && length == music_pipe_end);
 }
 
 // Writes one tick to the device, going on after a partial or interrupted write; true when
@@ -173,7 +192,7 @@ static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd
         if (done <= 0) {
             // Saved first: the check for the end message makes calls of its own.
             int error = done < 0 ? errno : EIO;
-            if (music_end_is_sent(read_fd))
+            if (music_demo_is_ending(read_fd))
                 _exit(1);
             music_sound_fail(error);
         }
@@ -214,15 +233,14 @@ void music_sound_process(int32_t read_fd)
             _exit(1);
         if (!music_read_all(read_fd, music_pipe_buffer, length))
             _exit(1);
-        int64_t begin_ns = music_clock_ns();
         if (pace.start_ns == 0)
-            pace.start_ns = begin_ns;
+            pace.start_ns = pace.first_ns = music_clock_ns();
         if (music_device_write(music_pipe_buffer, length, read_fd)) {
             pace.start_ns = music_clock_ns();
             pace.bytes = 0;
         } else {
             pace.bytes += length;
         }
-        music_check_clock(pace, length, begin_ns);
+        pace.written += length;
     }
 }

@@ -2,20 +2,23 @@
 // so a test reads the sound as a card would, at its pace, or stops reading like a wedged card.
 // Every other path, and every path when the variable is unset, opens as usual. The drivers'
 // ioctls on the FIFO fail, as on a device that answers none of them, unless MUSIC_DSP_RATE
-// (a rate the device grants for any asked SNDCTL_DSP_SPEED) or MUSIC_DSP_ODELAY (set: the
-// device answers SNDCTL_DSP_GETODELAY with the bytes waiting in the FIFO, which are what the
-// card holds and has not played) make it answer. Two more variables make the device misbehave:
-// MUSIC_DSP_FAIL (an errno value) fails every write to it with that error, and
-// MUSIC_DSP_CHILD_CLOSES closes it in every forked child, as PulseAudio's OSS wrapper does with
-// its emulated descriptors.
+// (a rate the device grants for any asked SNDCTL_DSP_SPEED), MUSIC_DSP_FORMAT and
+// MUSIC_DSP_STEREO, or MUSIC_DSP_ODELAY (dsp_fifo.h: how it answers SNDCTL_DSP_GETODELAY)
+// make it answer. More variables make the device misbehave: MUSIC_DSP_FAIL (an errno value)
+// fails every write to it with that error, MUSIC_DSP_CHILD_CLOSES closes it in every forked
+// child, as PulseAudio's OSS wrapper does with its emulated descriptors, and MUSIC_DSP_SOCKET
+// puts a socket that the opening process feeds to the FIFO between the program and the FIFO.
 #include <cerrno>
+#include <cstdint>
 #include <cstdarg>
 #include <cstring>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <ctime>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/soundcard.h>
 #include <unistd.h>
 
@@ -27,6 +30,9 @@ int dsp_fifo_loaded = 1;
 
 // The descriptor the last open of "/dev/dsp" returned in this process.
 static int dsp_fifo_fd = -1;
+// Bytes written to it in this process, and when the first of them were; for "clock:R".
+static uint64_t dsp_fifo_written;
+static int64_t dsp_fifo_first_ns;
 
 using dsp_fifo_open_fn = int (*)(const char *, int, ...);
 using dsp_fifo_write_fn = ssize_t (*)(int, const void *, size_t);
@@ -45,11 +51,54 @@ __attribute__((constructor)) static void dsp_fifo_load()
     pthread_atfork(nullptr, nullptr, dsp_fifo_child);
 }
 
+static int64_t dsp_fifo_now_ns()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+}
+
+// Copies what comes out of the socket into the FIFO, blocking as the FIFO's reader does.
+static void *dsp_fifo_pump(void *arg)
+{
+    int *fds = static_cast<int *>(arg);
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            return nullptr;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(fds[1], buffer + done, (size_t)(got - done));
+            if (put <= 0)
+                return nullptr;
+            done += put;
+        }
+    }
+}
+
+// The program's end of a socket pair whose other end a thread copies into the FIFO.
+static int dsp_fifo_socket(int fifo_fd)
+{
+    static int fds[2];
+    int pair[2];
+    if (fifo_fd < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return -1;
+    fds[0] = pair[1];
+    fds[1] = fifo_fd;
+    pthread_t pump;
+    if (pthread_create(&pump, nullptr, dsp_fifo_pump, fds) != 0)
+        return -1;
+    pthread_detach(pump);
+    return pair[0];
+}
+
 static int dsp_fifo_open(const char *name, const char *path, int flags, mode_t mode)
 {
     const char *fifo = getenv(dsp_fifo_var);
     bool dsp = fifo && strcmp(path, "/dev/dsp") == 0;
     int fd = reinterpret_cast<dsp_fifo_open_fn>(dlsym(RTLD_NEXT, name))(dsp ? fifo : path, flags, mode);
+    if (dsp && getenv(dsp_fifo_socket_var))
+        fd = dsp_fifo_socket(fd);
     if (dsp)
         dsp_fifo_fd = fd;
     return fd;
@@ -81,7 +130,35 @@ extern "C" ssize_t write(int fd, const void *data, size_t length)
         errno = std::atoi(fail);
         return -1;
     }
-    return next(fd, data, length);
+    ssize_t done = next(fd, data, length);
+    if (fd >= 0 && fd == dsp_fifo_fd && done > 0) {
+        if (dsp_fifo_written == 0)
+            dsp_fifo_first_ns = dsp_fifo_now_ns();
+        dsp_fifo_written += (uint64_t)done;
+    }
+    return done;
+}
+
+// The answer to SNDCTL_DSP_GETODELAY that MUSIC_DSP_ODELAY asks for (dsp_fifo.h).
+static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn next)
+{
+    if (strcmp(how, "fifo") == 0)
+        return next(fd, FIONREAD, held);
+    if (strcmp(how, "nothing") == 0)
+        return 0;
+    if (strcmp(how, "fail") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (strncmp(how, "clock:", 6) == 0) {
+        uint64_t played = 0;
+        if (dsp_fifo_written > 0)
+            played = (uint64_t)(dsp_fifo_now_ns() - dsp_fifo_first_ns) * std::strtoull(how + 6, nullptr, 10) / 1000000000;
+        *held = played >= dsp_fifo_written ? 0 : (int)(dsp_fifo_written - played);
+        return 0;
+    }
+    *held = std::atoi(how);
+    return 0;
 }
 
 extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
@@ -92,13 +169,20 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
     void *arg = va_arg(args, void *);
     va_end(args);
     if (fd >= 0 && fd == dsp_fifo_fd) {
-        const char *rate = getenv(dsp_fifo_rate_var);
-        if (request == SNDCTL_DSP_SPEED && rate) {
-            *static_cast<int *>(arg) = std::atoi(rate);
+        const char *granted = nullptr;
+        if (request == SNDCTL_DSP_SPEED)
+            granted = getenv(dsp_fifo_rate_var);
+        else if (request == SNDCTL_DSP_SETFMT)
+            granted = getenv(dsp_fifo_format_var);
+        else if (request == SNDCTL_DSP_STEREO)
+            granted = getenv(dsp_fifo_stereo_var);
+        if (granted) {
+            *static_cast<int *>(arg) = std::atoi(granted);
             return 0;
         }
-        if (request == SNDCTL_DSP_GETODELAY && getenv(dsp_fifo_odelay_var))
-            return next(fd, FIONREAD, arg);
+        const char *odelay = getenv(dsp_fifo_odelay_var);
+        if (request == SNDCTL_DSP_GETODELAY && odelay)
+            return dsp_fifo_odelay(odelay, fd, static_cast<int *>(arg), next);
     }
     return next(fd, request, arg);
 }

@@ -9,7 +9,22 @@ constexpr const char *dsp_fifo_fail_var = "MUSIC_DSP_FAIL";
 constexpr const char *dsp_fifo_child_closes_var = "MUSIC_DSP_CHILD_CLOSES";
 // A rate: the device grants it for every asked SNDCTL_DSP_SPEED.
 constexpr const char *dsp_fifo_rate_var = "MUSIC_DSP_RATE";
-// Set: the device answers SNDCTL_DSP_GETODELAY with the bytes waiting in the FIFO.
+// How the device answers SNDCTL_DSP_GETODELAY; unset, the call goes to the file and fails
+// (ENOTTY) as on a device that knows no such call.
+//   fifo       the bytes waiting in the FIFO, which are what the card holds and has not played
+//   clock:R    a card with a clock and a buffer without end: what was written since the
+//              first write, less what R bytes a second have played since, and never below 0
+//   nothing    the call succeeds and writes nothing back
+//   fail       the call fails (EINVAL)
+//   N          always N (0 as ALSA's null device, -1, 100000000)
 constexpr const char *dsp_fifo_odelay_var = "MUSIC_DSP_ODELAY";
+// Formats (AFMT_ values) and SNDCTL_DSP_STEREO values the device grants for every asked one,
+// the format query included; unset, the calls fail as the rest.
+constexpr const char *dsp_fifo_format_var = "MUSIC_DSP_FORMAT";
+constexpr const char *dsp_fifo_stereo_var = "MUSIC_DSP_STEREO";
+// Set: "/dev/dsp" is one end of a socket pair whose other end a thread of the opening process
+// copies into the FIFO, as PulseAudio's OSS wrapper does within the program: when that process
+// ends, a write to the device fails.
+constexpr const char *dsp_fifo_socket_var = "MUSIC_DSP_SOCKET";
 // Exported by the interposer so a test can tell that it is preloaded.
 constexpr const char *dsp_fifo_marker = "dsp_fifo_loaded";

@@ -66,25 +66,33 @@ private:
     std::thread thread;
 };
 
-struct fast_card_case {
+struct clock_card_case {
     const char *name;
     const char *answer;
-    int capacity;       // the FIFO's buffer (dsp_card.h: what it holds)
-    uint32_t rate;      // bytes a second the card plays
-    bool odelay;        // the device answers SNDCTL_DSP_GETODELAY
+    int capacity;           // the FIFO's buffer (dsp_card.h: what it holds)
+    uint32_t rate;          // bytes a second the card plays
+    const char *odelay;     // how the device answers SNDCTL_DSP_GETODELAY (dsp_fifo.h), or null
+    bool socket;            // a socket in front of the FIFO, as a sound server's OSS wrapper has
 };
 
-// 1.6 % fast at 8 bits (what a device that plays 22,050 Hz for 21,700 does), 2 % at 16 bits;
-// and cards at the asked rate that answer GETODELAY, which paces by what they hold. Each
-// buffer holds a few hundred milliseconds (8,060 bytes at 8 bits, 29,248 at 16), so that only
-// the program's own pacing, and not a busy machine's scheduling of it, can run a card dry.
-const fast_card_case fast_cards[] = {
-    {"dsp8_fast_fifo", "1\n", 8192, 22047, false},
-    {"dsp8_fast_odelay", "1\n", 8192, 22047, true},
-    {"dsp16_fast_fifo", "2\n", 32768, 130560, false},
-    {"dsp16_fast_odelay", "2\n", 32768, 130560, true},
-    {"dsp8_exact_odelay", "1\n", 8192, 21700, true},
-    {"dsp16_exact_odelay", "2\n", 32768, 128000, true},
+// Cards 1.6 % fast at 8 bits (a device that plays 22,050 Hz for 21,700) and 2 % at 16 bits,
+// exact ones and ones 2 % slow. Behind a FIFO the sound process reads what the FIFO holds;
+// behind a socket (whose buffer holds far more than a third of a second, so that it never
+// blocks) only the device's answer tells. The small FIFOs hold a few hundred milliseconds
+// (8,060 bytes at 8 bits, 29,248 at 16): only the program's own pacing, and not a busy machine's
+// scheduling of it, can run them dry; the 64 KiB one holds three seconds and never fills.
+const clock_card_case clock_cards[] = {
+    {"dsp8_fast_fifo", "1\n", 8192, 22047, nullptr, false},
+    {"dsp8_fast_deep_fifo", "1\n", 65536, 22047, nullptr, false},
+    {"dsp8_fast_fifo_odelay", "1\n", 8192, 22047, "fifo", false},
+    {"dsp16_fast_fifo", "2\n", 32768, 130560, nullptr, false},
+    {"dsp16_fast_deep_fifo", "2\n", 65536, 130560, nullptr, false},
+    {"dsp8_slow_fifo", "1\n", 8192, 21266, nullptr, false},
+    {"dsp16_exact_fifo_odelay", "2\n", 32768, 128000, "fifo", false},
+    {"dsp8_fast_socket_odelay", "1\n", 8192, 22047, "clock:22047", true},
+    {"dsp16_fast_socket_odelay", "2\n", 32768, 130560, "clock:130560", true},
+    {"dsp8_exact_socket_odelay", "1\n", 8192, 21700, "clock:21700", true},
+    {"dsp16_slow_socket_odelay", "2\n", 32768, 125440, "clock:125440", true},
 };
 
 constexpr int64_t run_ms = 60000, judged_ms = 20000;
@@ -96,11 +104,13 @@ struct card_result {
 };
 
 // One card for a minute, in a process of its own (the music's state is the process's).
-card_result play_a_minute(const fast_card_case &c)
+card_result play_a_minute(const clock_card_case &c)
 {
     card_result r = {};
     if (c.odelay)
-        setenv(dsp_fifo_odelay_var, "1", 1);
+        setenv(dsp_fifo_odelay_var, c.odelay, 1);
+    if (c.socket)
+        setenv(dsp_fifo_socket_var, "1", 1);
     signal(SIGCHLD, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     dsp_card card;
@@ -125,16 +135,31 @@ card_result play_a_minute(const fast_card_case &c)
     return r;
 }
 
-// Every card plays for a minute at once, each in a child process: the sound process's count of
-// what the device holds must not drift with the card's clock, so over the last 20 s (from 40 s
+// The card processes of one test: each is killed and reaped on every way out of it.
+struct card_processes {
+    std::vector<pid_t> pids;
+    std::vector<int> results;
+    ~card_processes()
+    {
+        for (pid_t pid : pids)
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        for (int fd : results)
+            close(fd);
+    }
+};
+
+// Every card plays for a minute at once, each in a child process: what the sound process takes
+// the device to hold must not drift from what the card holds, so over the last 20 s (from 40 s
 // on, long after a third of a second of drift) the card plays no silence beyond one step of its
 // own clock, and plays on at its own rate.
-TEST(CardClock, FastCardsNeverRunDry)
+TEST(CardClock, CardsWithAClockNeverRunDry)
 {
     ASSERT_NE(dlsym(RTLD_DEFAULT, dsp_fifo_marker), nullptr) << "run with the dsp_fifo interposer";
-    std::vector<pid_t> children;
-    std::vector<int> results;
-    for (const fast_card_case &c : fast_cards) {
+    card_processes cards;
+    for (const clock_card_case &c : clock_cards) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -145,19 +170,20 @@ TEST(CardClock, FastCardsNeverRunDry)
             _exit(write(fds[1], &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1);
         }
         close(fds[1]);
-        children.push_back(pid);
-        results.push_back(fds[0]);
+        cards.pids.push_back(pid);
+        cards.results.push_back(fds[0]);
     }
-    for (size_t i = 0; i < children.size(); i++) {
-        const fast_card_case &c = fast_cards[i];
+    for (size_t i = 0; i < cards.pids.size(); i++) {
+        const clock_card_case &c = clock_cards[i];
         SCOPED_TRACE(c.name);
         card_result r = {};
-        ssize_t got = read(results[i], &r, sizeof r);
-        close(results[i]);
-        int status = 0;
-        waitpid(children[i], &status, 0);
-        ASSERT_EQ(got, (ssize_t)sizeof r);
-        ASSERT_EQ(r.ok, 1);
+        ssize_t got = read(cards.results[i], &r, sizeof r);
+        waitpid(cards.pids[i], nullptr, 0);
+        cards.pids[i] = -1;
+        EXPECT_EQ(got, (ssize_t)sizeof r);
+        EXPECT_EQ(r.ok, 1);
+        if (got != (ssize_t)sizeof r || r.ok != 1)
+            continue;
         EXPECT_LE(r.silence_judged, dsp_card_step_bytes(dsp_card_clock{c.rate}))
             << r.silence << " bytes of silence in all";
         EXPECT_GE(r.played_judged, (uint64_t)c.rate * judged_ms / 1000 * 9 / 10)
@@ -165,13 +191,27 @@ TEST(CardClock, FastCardsNeverRunDry)
     }
 }
 
-// Samples per cycle of the held note in 8-bit unsigned sound, from its first to its last
-// rising edge through the middle; 0 when there are fewer than two.
-double samples_per_cycle(const std::vector<uint8_t> &sound, size_t from)
+// The left channel of device-ready sound as signed numbers around 0: unsigned 8-bit mono for
+// device 1, signed 16-bit little-endian stereo frames for device 2.
+std::vector<int> left_samples(const std::vector<uint8_t> &sound, int device)
+{
+    std::vector<int> out;
+    if (device == 1)
+        for (uint8_t b : sound)
+            out.push_back(b - 128);
+    else
+        for (size_t i = 0; i + 3 < sound.size(); i += 4)
+            out.push_back((int16_t)(sound[i] | sound[i + 1] << 8));
+    return out;
+}
+
+// Samples per cycle of the held note, from its first to its last rising edge through 0 after
+// sample from; 0 when there are fewer than two.
+double samples_per_cycle(const std::vector<int> &sound, size_t from)
 {
     size_t first = 0, last = 0, edges = 0;
     for (size_t i = from + 1; i < sound.size(); i++)
-        if (sound[i - 1] < 128 && sound[i] >= 128) {
+        if (sound[i - 1] < 0 && sound[i] >= 0) {
             if (edges++ == 0)
                 first = i;
             last = i;
@@ -179,52 +219,80 @@ double samples_per_cycle(const std::vector<uint8_t> &sound, size_t from)
     return edges < 2 ? 0 : (double)(last - first) / (double)(edges - 1);
 }
 
-// A device that grants 22,050 Hz when asked for 21,700: the mixer runs at 22,050, a tick is
-// 22,050 / 50 samples, and the note sounds at the pitch that the render at 21,700 gives it.
-TEST(CardClock, GrantedRateIsTheMixersRate)
+struct grant_case {
+    const char *name;
+    int device;
+    int32_t asked, granted;
+};
+
+void PrintTo(const grant_case &c, std::ostream *os)
 {
-    setenv(dsp_fifo_rate_var, "22050", 1);
+    *os << c.name;
+}
+
+class GrantedRate : public testing::TestWithParam<grant_case> {};
+
+// A device that grants another rate than the asked one: the mixer runs at the granted rate, a
+// tick holds its samples, the card plays that many bytes a second, and the note sounds at the
+// pitch that the render at the driver's own rate gives it.
+TEST_P(GrantedRate, IsTheMixersRate)
+{
+    const grant_case &c = GetParam();
+    uint32_t frame = c.device == 1 ? 1 : 4;
+    setenv(dsp_fifo_rate_var, std::to_string(c.granted).c_str(), 1);
     dsp_card card;
-    dsp_prepare_device_test(card, 8192);
-    ASSERT_EQ(dsp_select_device("1\n"), 1);
+    dsp_prepare_device_test(card, c.device == 1 ? 8192 : 65536);
+    ASSERT_EQ(dsp_select_device(c.device == 1 ? "1\n" : "2\n"), 1);
     unsetenv(dsp_fifo_rate_var);
-    EXPECT_EQ(sd_dsp_rate, 22050);
-    EXPECT_EQ(sd_mixer_rate, 22050);
+    EXPECT_EQ(sd_dsp_rate, c.granted);
+    EXPECT_EQ(sd_mixer_rate, c.granted);
     std::vector<uint8_t> bytes = held_note_module();
     ASSERT_EQ(music_load(asset_mut{bytes.data(), (uint32_t)bytes.size()}), 1);
-    EXPECT_EQ(music_tick_bytes(1), 22050u / 50);
+    EXPECT_EQ(music_tick_bytes(c.device), frame * (uint32_t)(c.granted / 50));
     pt_tempo = 175;
-    EXPECT_EQ(music_tick_bytes(1), 22050u / 70);
+    EXPECT_EQ(music_tick_bytes(c.device), frame * (uint32_t)(c.granted / 70));
     pt_tempo = 125;
 
     std::vector<uint8_t> heard;
+    dsp_card_clock clock{frame * (uint32_t)c.granted};
+    uint64_t silence = 0;
     {
-        dsp_card_clock clock{22050};
         clock.kept = &heard;
         card_thread player(card, clock);
         music_start(70);
         dsp_sleep_ms(2500);
+        silence = player.silence;
         music_stop();
     }
     dsp_card_close(card);
 
     // The same note rendered at the driver's own rate, as with a device that grants it.
-    sd_dsp_rate = 21700;
+    sd_dsp_rate = c.asked;
     sd_ops.init();
     sd_ops.set_master_volume(64);
     std::vector<uint8_t> again = held_note_module();
     ASSERT_EQ(music_load(asset_mut{again.data(), (uint32_t)again.size()}), 1);
     std::vector<uint8_t> render;
     for (int tick = 0; tick < 100; tick++) {
-        uint32_t n = music_play_tick(music_pipe_buffer, 1);
+        uint32_t n = music_play_tick(music_pipe_buffer, c.device);
         render.insert(render.end(), music_pipe_buffer, music_pipe_buffer + n);
     }
 
-    ASSERT_GT(heard.size(), 22050u);
-    double heard_hz = 22050 / samples_per_cycle(heard, 1000);
-    double render_hz = 21700 / samples_per_cycle(render, 1000);
+    // The card played at the granted rate for about two seconds and found the bytes it wanted.
+    EXPECT_GT(heard.size(), 2u * frame * (uint32_t)c.granted);
+    EXPECT_LE(silence, dsp_card_step_bytes(clock));
+    double heard_hz = c.granted / samples_per_cycle(left_samples(heard, c.device), 1000);
+    double render_hz = c.asked / samples_per_cycle(left_samples(render, c.device), 1000);
     EXPECT_NEAR(render_hz / held_note_hz, 1.0, 0.005) << render_hz << " Hz";
     EXPECT_NEAR(heard_hz / render_hz, 1.0, 0.005) << heard_hz << " Hz heard, " << render_hz << " Hz rendered";
 }
+
+INSTANTIATE_TEST_SUITE_P(Grants, GrantedRate,
+                         testing::Values(grant_case{"dsp8_22050", 1, 21700, 22050},
+                                         grant_case{"dsp8_44100", 1, 21700, 44100},
+                                         grant_case{"dsp8_48000", 1, 21700, 48000},
+                                         grant_case{"dsp16_48000", 2, 32000, 48000},
+                                         grant_case{"dsp16_96000", 2, 32000, 96000}),
+                         [](const testing::TestParamInfo<grant_case> &i) { return std::string(i.param.name); });
 
 } // namespace
