@@ -29,7 +29,8 @@ extern uint8_t *graph_mem;
 
 // Sets a mode and clears video memory; TEXT gives the console back. 0 on success, -1 for a
 // mode that the card lacks. While a graphics mode is set, a terminal on standard input is in
-// raw, non-blocking mode; it is restored on TEXT, at exit and on fatal signals.
+// raw, non-blocking mode, and while its picture is shown on the framebuffer a virtual console
+// is in graphics mode; both are restored on TEXT, at exit and on fatal signals.
 int32_t vga_setmode(int32_t mode);
 // Non-zero when the card offers the graphics mode.
 int32_t vga_hasmode(int32_t mode);

@@ -20,8 +20,8 @@ int32_t vga_screen_bytes(const vga_modeinfo *m);
 bool vga_keys_raw();
 void vga_keys_put_back();
 
-// The virtual console in graphics mode while a graphics mode is set: true when it is (and so
-// needs putting back); vga_console_text is safe in a signal handler.
+// The virtual console in graphics mode while a graphics mode is shown on the framebuffer: true
+// when it is (and so needs putting back); vga_console_text is safe in a signal handler.
 bool vga_console_graphics();
 void vga_console_text();
 
@@ -33,9 +33,11 @@ void vga_exit_unguard();
 void vga_widen(const vga_modeinfo *m, uint32_t v, uint8_t *rgb);
 
 // The Linux framebuffer, when one can be used: vga_fb_open opens it once a show (or says on
-// standard error why it cannot be used), vga_fb_blank paints its visible area black, and each
-// display start change presents the visible screen.
+// standard error why it cannot be used), vga_fb_shown is true while it is open and so shows the
+// picture, vga_fb_blank paints its visible area black, and each display start change presents
+// the visible screen.
 void vga_fb_open();
+bool vga_fb_shown();
 void vga_fb_blank();
 void vga_fb_present();
 void vga_fb_close();

@@ -1,4 +1,5 @@
-// Switches the virtual console to graphics while a graphics mode is set, and back to text.
+// Switches the virtual console to graphics while a graphics mode is shown on the framebuffer,
+// and back to text.
 #include <csignal>
 #include <linux/kd.h>
 #include <sys/ioctl.h>

@@ -103,6 +103,11 @@ void vga_fb_open()
         vga_fb_map();
 }
 
+bool vga_fb_shown()
+{
+    return vga_fb_fd >= 0;
+}
+
 void vga_fb_blank()
 {
     if (vga_fb_fd >= 0)

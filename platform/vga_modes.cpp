@@ -66,15 +66,19 @@ int32_t vga_setmode(int32_t mode)
     vga_state.start = 0;
     vga_state.plane = 0;
     graph_mem = vga_memory;
-    // The framebuffer is opened first, so that a notice that it cannot be used still reaches a
-    // text console; it is blackened last, once the console draws no more, since the bars around
+    // The console goes to graphics only when the picture is shown on the framebuffer, which is
+    // opened first (each mode set of a headless show tries again): without one a text console
+    // is left as it is, so that the notice saying why, and the menus, stay readable through the
+    // show rather than a black screen.
+    // The framebuffer is blackened last, once the console draws no more, since the bars around
     // the picture are written only here and would keep whatever the console drew in between.
     // The ways out are guarded before the terminal or the console changes, and unguarded
     // again when neither had to.
     vga_fb_open();
     vga_exit_guard();
     bool raw = vga_keys_raw();
-    if (!vga_console_graphics() && !raw)
+    bool console = vga_fb_shown() && vga_console_graphics();
+    if (!console && !raw)
         vga_exit_unguard();
     vga_fb_blank();
     return 0;

@@ -1,7 +1,8 @@
 // The framebuffer as a monitor. A file stands in for the device and a fake ioctl answers its two
 // information requests; after frames of each mode the mode's screen fills the device's largest
 // centred 4:3 rectangle, nearest-neighbour scaled, with black around it. A recorded console
-// shows when the device is written relative to the console's switch to graphics.
+// shows when the device is written relative to the console's switch to graphics, and that
+// without a usable device the console is not switched.
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -217,12 +218,14 @@ std::string file_bytes(int fd)
 }
 
 // The virtual console, standing in on standard input through the console ioctl, with standard
-// error going to a file: at its switch to graphics it notes whether the device's file still
-// held nothing but the known colour, and what standard error held.
+// error going to a file: it notes every mode it is switched to, and at its switch to graphics
+// whether the device's file still held nothing but the known colour, and what standard error
+// held.
 struct console_switch {
     int count;
     bool device_untouched;
     std::string errors;
+    std::vector<unsigned long> modes;
 };
 console_switch switch_seen;
 int switch_device_fd = -1, switch_errors_fd = -1;
@@ -235,6 +238,8 @@ int console_ioctl(int fd, unsigned long request, unsigned long arg)
     }
     if (request == KDGETMODE)
         *(int *)arg = KD_TEXT;
+    if (request == KDSETMODE)
+        switch_seen.modes.push_back(arg);
     if (request == KDSETMODE && arg == KD_GRAPHICS) {
         std::string device = file_bytes(switch_device_fd);
         switch_seen.count++;
@@ -274,11 +279,15 @@ struct console_stand_in {
     }
 };
 
-// The console goes to graphics before the device is first written, so that nothing the text
-// console draws (a cursor blink, a kernel message) stays in the bars, which only the mode set
-// writes; a notice that the device cannot be used is out while the console is still text.
-TEST_F(FramebufferTest, ConsoleSwitchedAfterTheNoticeAndBeforeTheFirstWrite)
+// With a usable device the console goes to graphics before the device is first written, so
+// that nothing the text console draws (a cursor blink, a kernel message) stays in the bars,
+// which only the mode set writes. Without one the console stays text through the show, with
+// the notice that says why on it, and so is never switched back either.
+TEST_F(FramebufferTest, ConsoleInGraphicsOnlyWhenThePictureIsShown)
 {
+    using modes = std::vector<unsigned long>;
+    static const fake_device palette8 = {"640x480 at 8 bits", 640, 480, 8, 0, 0, 640, 480,
+                                         {0, 8, 0}, {0, 8, 0}, {0, 8, 0}, {}};
     struct order_case {
         const char *name;
         const fake_device *device;
@@ -291,6 +300,7 @@ TEST_F(FramebufferTest, ConsoleSwitchedAfterTheNoticeAndBeforeTheFirstWrite)
         {"usable, panned", &fake_devices[3], 0, nullptr, nullptr},
         {"visible area outside its memory", &fake_devices[3], 704 * 4 * 960 - 1, nullptr,
          "visible area outside its memory"},
+        {"8 bits a pixel", &palette8, 0, nullptr, "not packed pixels of 16, 24 or 32 bits"},
         {"no device", &fake_devices[0], 0, "/nonexistent/fb0", "cannot open"},
     };
     for (const order_case &c : cases) {
@@ -301,21 +311,24 @@ TEST_F(FramebufferTest, ConsoleSwitchedAfterTheNoticeAndBeforeTheFirstWrite)
         {
             console_stand_in console(fd);
             ASSERT_EQ(vga_setmode(G320x200x16M32), 0);
-            EXPECT_EQ(switch_seen.count, 1);
-            EXPECT_TRUE(switch_seen.device_untouched);
-            if (c.notice) {
-                EXPECT_EQ(switch_seen.errors.rfind("vorta: the picture is not shown", 0), 0u)
-                    << switch_seen.errors;
-                EXPECT_NE(switch_seen.errors.find(c.notice), std::string::npos)
-                    << switch_seen.errors;
-            } else {
-                EXPECT_EQ(switch_seen.errors, "");
-            }
+            ASSERT_EQ(vga_setmode(G640x480x64K), 0);
             std::vector<uint8_t> mem = memory(*c.device);
-            if (c.notice)
+            if (c.notice) {
+                EXPECT_EQ(switch_seen.modes, modes{});
+                std::string errors = file_bytes(switch_errors_fd);
+                EXPECT_EQ(errors.rfind("vorta: the picture is not shown", 0), 0u) << errors;
+                EXPECT_NE(errors.find(c.notice), std::string::npos) << errors;
                 EXPECT_EQ(std::count(mem.begin(), mem.end(), fill_byte), (long)mem.size());
-            else
+                vga_setmode(TEXT);
+                EXPECT_EQ(switch_seen.modes, modes{});
+            } else {
+                EXPECT_EQ(switch_seen.modes, modes{KD_GRAPHICS});
+                EXPECT_TRUE(switch_seen.device_untouched);
+                EXPECT_EQ(switch_seen.errors, "");
                 expect_screen(*c.device, mem, nullptr, 0, 0);
+                vga_setmode(TEXT);
+                EXPECT_EQ(switch_seen.modes, (modes{KD_GRAPHICS, KD_TEXT}));
+            }
         }
         vga_fb_device = path.c_str();
     }
