@@ -9,6 +9,7 @@
 // child, as PulseAudio's OSS wrapper does with its emulated descriptors, and MUSIC_DSP_SOCKET
 // puts a socket that the opening process feeds to the FIFO between the program and the FIFO.
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdarg>
 #include <cstring>
@@ -58,17 +59,25 @@ static int64_t dsp_fifo_now_ns()
     return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
 }
 
-// Copies what comes out of the socket into the FIFO, blocking as the FIFO's reader does.
+// Copies what comes out of the socket into the FIFO, blocking as the FIFO's reader does. The
+// program's signals go to its own threads.
 static void *dsp_fifo_pump(void *arg)
 {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     int *fds = static_cast<int *>(arg);
     char buffer[4096];
     for (;;) {
         ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             return nullptr;
         for (ssize_t done = 0; done < got;) {
             ssize_t put = write(fds[1], buffer + done, (size_t)(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
             if (put <= 0)
                 return nullptr;
             done += put;
@@ -76,19 +85,42 @@ static void *dsp_fifo_pump(void *arg)
     }
 }
 
+// The pump's end of the socket pair, in the process that opened the device.
+static int dsp_fifo_socket_end = -1;
+
+// SIGUSR1 to the opening process: the socket's other side goes away and the process ends 50 ms
+// later, as a wrapper's does when a program exits without closing the device (its exit
+// handlers and threads take some milliseconds). SIGUSR2: the other side goes away and the
+// process goes on, a device lost in the middle of the show.
+static void dsp_fifo_socket_signal(int sig)
+{
+    if (dsp_fifo_socket_end >= 0)
+        shutdown(dsp_fifo_socket_end, SHUT_RDWR);
+    if (sig == SIGUSR1) {
+        timespec exit_time = {0, 50000000};
+        nanosleep(&exit_time, nullptr);
+        _exit(0);
+    }
+}
+
 // The program's end of a socket pair whose other end a thread copies into the FIFO.
-static int dsp_fifo_socket(int fifo_fd)
+static int dsp_fifo_socket(int fifo_fd, int send_buffer)
 {
     static int fds[2];
     int pair[2];
     if (fifo_fd < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return -1;
+    if (send_buffer > 1)
+        setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+    signal(SIGUSR1, dsp_fifo_socket_signal);
+    signal(SIGUSR2, dsp_fifo_socket_signal);
     fds[0] = pair[1];
     fds[1] = fifo_fd;
     pthread_t pump;
     if (pthread_create(&pump, nullptr, dsp_fifo_pump, fds) != 0)
         return -1;
     pthread_detach(pump);
+    dsp_fifo_socket_end = pair[1];
     return pair[0];
 }
 
@@ -97,8 +129,9 @@ static int dsp_fifo_open(const char *name, const char *path, int flags, mode_t m
     const char *fifo = getenv(dsp_fifo_var);
     bool dsp = fifo && strcmp(path, "/dev/dsp") == 0;
     int fd = reinterpret_cast<dsp_fifo_open_fn>(dlsym(RTLD_NEXT, name))(dsp ? fifo : path, flags, mode);
-    if (dsp && getenv(dsp_fifo_socket_var))
-        fd = dsp_fifo_socket(fd);
+    const char *socket = getenv(dsp_fifo_socket_var);
+    if (dsp && socket)
+        fd = dsp_fifo_socket(fd, std::atoi(socket));
     if (dsp)
         dsp_fifo_fd = fd;
     return fd;

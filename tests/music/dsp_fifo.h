@@ -24,7 +24,10 @@ constexpr const char *dsp_fifo_format_var = "MUSIC_DSP_FORMAT";
 constexpr const char *dsp_fifo_stereo_var = "MUSIC_DSP_STEREO";
 // Set: "/dev/dsp" is one end of a socket pair whose other end a thread of the opening process
 // copies into the FIFO, as PulseAudio's OSS wrapper does within the program: when that process
-// ends, a write to the device fails.
+// ends, a write to the device fails. "1" keeps the system's socket buffer, which holds seconds
+// of sound; a larger number is the send buffer's size in bytes (the kernel doubles it).
+// SIGUSR1 to the opening process then takes the other side away and ends the process 50 ms later;
+// SIGUSR2 takes it away and lets the process go on.
 constexpr const char *dsp_fifo_socket_var = "MUSIC_DSP_SOCKET";
 // Exported by the interposer so a test can tell that it is preloaded.
 constexpr const char *dsp_fifo_marker = "dsp_fifo_loaded";

@@ -162,9 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalToShow, testing::Values(SIGTERM, SIGINT,
 // the farewell of part B (7.3 to 14.6 s of music): the song kept to real time. A device whose
 // writes fail ends the sound process with one line on standard error and the timer carries
 // the song on; one that takes every byte at once (a file, a pipe read by cat) is held to real
-// time by the sound process; one whose descriptor is closed in the sound process (as
-// PulseAudio's OSS wrapper does) is played through the second descriptor the demo made for it,
-// at the card's pace.
+// time by the sound process, whatever it answers when asked what it holds (nothing, 0 at once
+// as ALSA's null device, -1, far more than it was given, or the truth of a card without end);
+// one whose descriptor is closed in the sound process (as PulseAudio's OSS wrapper does) is
+// played through the second descriptor the demo made for it, at the card's pace.
 struct device_case {
     const char *name;
     const char *fail;           // MUSIC_DSP_FAIL, or null
@@ -172,6 +173,7 @@ struct device_case {
     bool read_by_cat;           // the device is a FIFO of 64 KiB read as fast as bytes come
     bool closed_in_child;       // MUSIC_DSP_CHILD_CLOSES
     const char *sound_errors;   // what standard error says about the sound
+    const char *odelay;         // MUSIC_DSP_ODELAY: how it answers SNDCTL_DSP_GETODELAY, or null
 };
 
 void PrintTo(const device_case &c, std::ostream *os)
@@ -214,6 +216,8 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
         env.push_back(std::string(dsp_fifo_fail_var) + "=" + c.fail);
     if (c.closed_in_child)
         env.push_back(std::string(dsp_fifo_child_closes_var) + "=1");
+    if (c.odelay)
+        env.push_back(std::string(dsp_fifo_odelay_var) + "=" + c.odelay);
     if (c.read_by_cat) {
         ASSERT_GE(fcntl(card.fd, F_SETPIPE_SZ, 65536), 65536);
         card_rate = 1u << 30;
@@ -261,10 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, ShowWithDevice,
     testing::Values(
         device_case{"writes_fail", "5", false, false, false,
-                    "vorta: the show goes on without sound: cannot write to /dev/dsp: Input/output error\n"},
-        device_case{"takes_every_byte", nullptr, true, false, false, ""},
-        device_case{"read_by_cat", nullptr, false, true, false, ""},
-        device_case{"closed_in_sound_process", nullptr, false, false, true, ""}),
+                    "vorta: the show goes on without sound: cannot write to /dev/dsp: Input/output error\n", nullptr},
+        device_case{"takes_every_byte", nullptr, true, false, false, "", nullptr},
+        device_case{"takes_every_byte_answers_0", nullptr, true, false, false, "", "0"},
+        device_case{"takes_every_byte_answers_nothing", nullptr, true, false, false, "", "nothing"},
+        device_case{"takes_every_byte_answers_minus_1", nullptr, true, false, false, "", "-1"},
+        device_case{"takes_every_byte_answers_too_much", nullptr, true, false, false, "", "100000000"},
+        device_case{"takes_every_byte_answers_the_truth", nullptr, true, false, false, "", "clock:21700"},
+        device_case{"read_by_cat", nullptr, false, true, false, "", nullptr},
+        device_case{"closed_in_sound_process", nullptr, false, false, true, "", nullptr}),
     [](const testing::TestParamInfo<device_case> &i) { return std::string(i.param.name); });
 
 // A /dev/dsp that cannot be opened: the failure line on standard output as always, and on
@@ -309,5 +318,121 @@ INSTANTIATE_TEST_SUITE_P(
                                       "\"Watching and hearing it\" in the README\n"},
                     open_failure_case{"a_folder", ".", "vorta: cannot open /dev/dsp: Is a directory\n"}),
     [](const testing::TestParamInfo<open_failure_case> &i) { return std::string(i.param.name); });
+
+// A device that grants what the program cannot play (a format or channels other than the
+// driver's, a rate outside what the tick buffers hold): the failure line on standard output as
+// for a device that cannot be opened, one line on standard error naming what was asked and
+// what was granted, and not a byte written to the device.
+struct refusal_case {
+    const char *name;
+    const char *answer;
+    std::vector<std::string> grants;    // the interposer's variables
+    const char *errors;
+};
+
+void PrintTo(const refusal_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShowWithRefusedDevice : public ShowWithCard, public testing::WithParamInterface<refusal_case> {};
+
+TEST_P(ShowWithRefusedDevice, SaysWhatWasGranted)
+{
+    const refusal_case &c = GetParam();
+    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, c.answer, card.dir + "/errors", c.grants));
+    while (dsp_now_ms() - show.started_ms < 10000 && show_collect(show, 100)) {
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(show.pid, &status, 0), show.pid);
+    show.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(show_last_line(show), "Sound device failure. Exiting.");
+    EXPECT_EQ(show_errors(show), c.errors);
+    int queued = -1;
+    EXPECT_EQ(ioctl(card.fd, FIONREAD, &queued), 0);
+    EXPECT_EQ(queued, 0) << "bytes were written to the refused device";
+    expect_no_process_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShowWithRefusedDevice,
+    testing::Values(
+        refusal_case{"dsp8_signed_16bit_stereo", "1\n", {"MUSIC_DSP_FORMAT=16", "MUSIC_DSP_STEREO=1", "MUSIC_DSP_RATE=22050"},
+                     "vorta: /dev/dsp grants signed 16-bit stereo at 22,050 Hz; the 8-bit device needs unsigned "
+                     "8-bit mono: answer 2\n"},
+        refusal_case{"dsp8_stereo", "1\n", {"MUSIC_DSP_STEREO=1"},
+                     "vorta: /dev/dsp grants unsigned 8-bit stereo at 21,700 Hz; the 8-bit device needs unsigned "
+                     "8-bit mono\n"},
+        refusal_case{"dsp16_unsigned_8bit", "2\n", {"MUSIC_DSP_FORMAT=8"},
+                     "vorta: /dev/dsp grants unsigned 8-bit stereo at 32,000 Hz; the 16-bit device needs signed "
+                     "16-bit stereo\n"},
+        refusal_case{"dsp16_mono", "2\n", {"MUSIC_DSP_STEREO=0"},
+                     "vorta: /dev/dsp grants signed 16-bit mono at 32,000 Hz; the 16-bit device needs signed "
+                     "16-bit stereo\n"},
+        refusal_case{"dsp16_rate_too_high", "2\n", {"MUSIC_DSP_RATE=192000"},
+                     "vorta: /dev/dsp grants signed 16-bit stereo at 192,000 Hz; the 16-bit device needs signed "
+                     "16-bit stereo at 8,000 to 96,000 Hz\n"}),
+    [](const testing::TestParamInfo<refusal_case> &i) { return std::string(i.param.name); });
+
+// A device whose other side lives in the demo (PulseAudio's OSS wrapper). When the demo ends
+// without closing it (a signal, a lost X connection), the wrapper's side goes away as the demo
+// exits, and the sound process's write fails just before the demo's death ends it too: that is
+// the end of the show and no device error, so nothing is said of it. When the device goes away
+// while the demo goes on, the show goes on without sound and says so. The 16-bit device and a
+// small socket buffer hold less than a third of a second, and the card stops for a moment
+// first, so that the sound process waits in its write when the device goes away.
+struct ending_case {
+    const char *name;
+    int signal_number;          // to the demo: dsp_fifo.h
+    bool demo_ends;
+    const char *sound_errors;
+};
+
+void PrintTo(const ending_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShowWithSocketDevice : public ShowWithCard, public testing::WithParamInterface<ending_case> {};
+
+TEST_P(ShowWithSocketDevice, DeviceErrorOnlyWhileTheDemoGoesOn)
+{
+    const ending_case &c = GetParam();
+    card_rate = 128000;
+    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, "2\n2\n", card.dir + "/errors",
+                           {std::string(dsp_fifo_socket_var) + "=4096"}));
+    run_until(2000, true);
+    std::vector<pid_t> sound = children_of(show.pid);
+    ASSERT_EQ(sound.size(), 1u);
+    run_until(2500, false);
+    ASSERT_EQ(kill(show.pid, c.signal_number), 0);
+    if (c.demo_ends) {
+        int status = 0;
+        ASSERT_EQ(waitpid(show.pid, &status, 0), show.pid);
+        show.pid = -1;
+        int64_t ended = dsp_now_ms();
+        while (access(("/proc/" + std::to_string(sound[0])).c_str(), F_OK) == 0 && dsp_now_ms() - ended < 2000) {
+            waitpid(-1, nullptr, WNOHANG);
+            usleep(1000);
+        }
+    } else {
+        run_until(3500, true);
+        EXPECT_TRUE(children_of(show.pid).empty()) << "the sound process goes on without its device";
+        EXPECT_LT(show_quit(show), 1000);
+        EXPECT_EQ(show.status, 1);
+    }
+    EXPECT_GT(card.played, 0u);
+    EXPECT_EQ(sound_lines(show_errors(show)), c.sound_errors);
+    expect_no_process_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShowWithSocketDevice,
+    testing::Values(ending_case{"demo_ends", SIGUSR1, true, ""},
+                    ending_case{"device_lost", SIGUSR2, false,
+                                "vorta: the show goes on without sound: cannot write to /dev/dsp: Broken pipe\n"}),
+    [](const testing::TestParamInfo<ending_case> &i) { return std::string(i.param.name); });
 
 } // namespace
