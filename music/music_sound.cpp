@@ -190,7 +190,7 @@ static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd
             continue;
         }
         if (done <= 0) {
-            // Saved first: the check for the end message makes calls of its own.
+            // Saved first: the check whether the demo is ending makes calls of its own.
             int error = done < 0 ? errno : EIO;
             if (music_demo_is_ending(read_fd))
                 _exit(1);
