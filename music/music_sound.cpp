@@ -97,13 +97,12 @@ static int64_t music_clock_answer(music_pace &pace, int64_t now_ns)
 // faster than it plays them (a file, /dev/null, a pipe read by cat, a wrapper that buffers far
 // more than asked) would let the song run ahead of what is heard, so before its next request
 // the process sleeps while the device may hold more than music_lead_limit_ns of sound.
-// What the device holds is the count, which assumes that it plays at its rate. Where the device
-// tells what it holds and has not shown itself without a clock, its answer is taken when it is
-// less: a card whose clock runs fast, and whose buffer holds more than the lead limit, so that
-// it never blocks, then never waits here. A device's answer above the count is not taken: one
-// that claims to hold more than it was given would stop the song. What a pipe or FIFO holds
-// is the kernel's own count and is taken as it is. The count starts again after each write
-// that found the device full, since a full device holds at most its buffer.
+// What the device holds: what a pipe or FIFO holds is the kernel's own count. Another device's
+// answer is taken where it has a clock, but never above what it would hold if it had played
+// at its rate since the first write, and a third of a second more for a start or a gap of its
+// own: one that claims far more would stand the song still. Without an answer it is the count,
+// which starts again after each write that found the device full, since a full device holds
+// at most its buffer: a card that blocks, even one whose clock runs fast, never waits here.
 static void music_pace_wait(music_pace &pace)
 {
     if (pace.rate == 0 || pace.start_ns == 0)
@@ -111,8 +110,14 @@ static void music_pace_wait(music_pace &pace)
     int64_t now = music_clock_ns();
     int64_t held = music_count_held(pace, now);
     int64_t answer = music_clock_answer(pace, now);
-    if (answer >= 0 && (pace.fifo || answer < held))
+    if (answer >= 0 && !pace.fifo) {
+        int64_t real_time = (int64_t)pace.written -
+                            (int64_t)((uint64_t)(now - pace.first_ns) * pace.rate / 1000000000) +
+                            (int64_t)pace.rate / 3;
+        held = answer < real_time ? answer : real_time;
+    } else if (answer >= 0) {
         held = answer;
+    }
     int64_t wake_ns = now + held * 1000000000 / (int64_t)pace.rate - music_lead_limit_ns;
     timespec until;
     until.tv_sec = wake_ns / 1000000000;
