@@ -8,10 +8,12 @@
 # command's status and time and ctest's tests-passed line, and ends with status 1 when a
 # command failed: test.sh by its status, run.sh when the demo did not start or did not end on
 # Esc (which gives status 1) or at the end of the show (0). Not run by CI: it needs root, the
-# package archive, about 5 GB of disk and ten minutes on 8 cores.
-# Ctrl-C (or TERM, HUP) ends it within seconds at any step: what it started is ended, the roots
-# are unmounted and removed as far as four seconds allow (what is left is named; --keep keeps
-# them; the logs are kept), and it exits with 130 (143, 129).
+# package archive and about 5 GB of disk, and since it runs test.sh twice it takes more than
+# twice test.sh's time (the README gives it), with the package downloads on top.
+# Ctrl-C (or TERM, HUP) ends it within about six seconds at any step: what it started is ended
+# (TERM, then KILL after two seconds), the roots are unmounted and removed as far as the four
+# seconds after the signal allow (what is left is named; --keep keeps them; the logs are kept),
+# and it exits with 130 (143, 129).
 #
 # Usage: bash scripts/fresh_root.sh [--order both|test-first|run-first] [--keep] [--work DIR] [COMMIT]
 #   COMMIT   the commit to copy in (default HEAD; changes not committed are not copied)

@@ -5,11 +5,13 @@
 # apt runs without questions; its output (both streams) goes to a log that is shown only when it
 # fails. Installing needs root: run as another user, it lists what is missing and stops.
 set -euo pipefail
+# Named by its absolute path in the hints, so the command they give works from any folder.
+self=$(printf %q "$(realpath "$0")")
 cd "$(dirname "$0")/.."
 case "${1:-}" in
   run) lists=(scripts/packages/run.txt) ;;
   test) lists=(scripts/packages/*.txt) ;;
-  *) echo "usage: bash scripts/setup.sh run|test" >&2; exit 2 ;;
+  *) echo "usage: bash $self run|test" >&2; exit 2 ;;
 esac
 pkgs=$(sed 's/#.*//' "${lists[@]}" | tr -s ' \t\n' '\n' | sed '/^$/d' | sort -u)
 missing=()
@@ -19,7 +21,7 @@ done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
   echo "setup: these packages are missing: ${missing[*]}" >&2
-  echo "setup: installing them needs root: run 'sudo bash scripts/setup.sh $1'" \
+  echo "setup: installing them needs root: run 'sudo bash $self $1'" \
        "(or this command as root), then this command again" >&2
   exit 1
 fi

@@ -1,18 +1,46 @@
 // Writes the seed corpora of the three fuzz targets into the folder given: 3DS files from our
 // writer, mesh streams and multi-object files.
+// Usage: make_seeds DIR   (writes DIR/t3ds, DIR/mesh_stream and DIR/mesh_multi, making them)
+// Exit status: 0 when every seed was written; 1, with the reason on standard error, when a
+// folder cannot be made or a file cannot be written; 2 for a wrong command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/t3dswriter/t3dsw.h"
 
+static bool seed_failed = false;
+
 static void seed_write(const std::string &path, const std::vector<uint8_t> &bytes)
 {
+    errno = 0;
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "make_seeds: cannot write %s: %s\n", path.c_str(),
+                     errno ? std::strerror(errno) : "short write");
+        seed_failed = true;
+    }
+}
+
+static bool seed_make_folders(const std::string &dir)
+{
+    for (const char *sub : {"t3ds", "mesh_stream", "mesh_multi"}) {
+        std::string path = dir + "/" + sub;
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec) {
+            std::fprintf(stderr, "make_seeds: cannot make %s: %s\n", path.c_str(), ec.message().c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 static void seed_le(std::vector<uint8_t> &b, uint32_t v, int n)
@@ -23,9 +51,13 @@ static void seed_le(std::vector<uint8_t> &b, uint32_t v, int n)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds DIR\n");
         return 2;
+    }
     std::string dir = argv[1];
+    if (!seed_make_folders(dir))
+        return 1;
     const float v[12] = {-1.25f, 0, 0, 1.25f, 0, 0, 0, 2.5f, 0, 0, 0, 3};
     const uint16_t f[12] = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
     const float uv[8] = {0, 0, 0.5f, 0, 1, 0.5f, 0.25f, 1};
@@ -87,5 +119,5 @@ int main(int argc, char **argv)
     }
     seed_write(dir + "/mesh_multi/two.bin", multi);
     seed_write(dir + "/mesh_multi/path.3ds", with_path);
-    return 0;
+    return seed_failed ? 1 : 0;
 }

@@ -1,9 +1,12 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
+// showsheet and make_seeds are run where they cannot write, as are the other two.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +48,7 @@ struct tool_run {
 struct tool_result {
     int status;
     std::string out, err;
+    double cpu_s;  // user and system time: the show alone takes seconds of it
 };
 
 // Starts a program with its standard output and error sent to files in `logs`.
@@ -74,8 +78,11 @@ std::string read_text(const fs::path &p)
 tool_result tool_finish(const tool_run &t)
 {
     int st = 0;
-    waitpid(t.pid, &st, 0);
-    return tool_result{WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_text(t.out), read_text(t.err)};
+    rusage ru{};
+    wait4(t.pid, &st, 0, &ru);
+    double cpu = (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                 (double)(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return tool_result{WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_text(t.out), read_text(t.err), cpu};
 }
 
 struct image {
@@ -203,9 +210,25 @@ struct failing_call {
     std::vector<std::string> ticks;
     int status;
     const char *message;             // how standard error begins
+    const char *reason = nullptr;    // what standard error also says, when given
+    bool as_user = false;            // only when not root: root writes where permissions forbid
 };
 
-// Each fails before the tool writes or runs anything: no folder is made.
+// Where the tools meet what they cannot write through: a plain file, a folder with a folder
+// where a frame would go and a plain file where a corpus folder would go, a read-only folder.
+const char *const dir_entries[] = {"frame_200.png", "t3ds"};
+
+void failing_fixture(const fs::path &root)
+{
+    std::ofstream(root / "file") << "a plain file";
+    fs::create_directories(root / "dir" / dir_entries[0]);
+    std::ofstream(root / "dir" / dir_entries[1]) << "a plain file";
+    fs::create_directory(root / "locked");
+    fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+// Each fails before the tool runs the show or writes anything: no folder "out" is made, and
+// the tool takes a fraction of the CPU time that the show alone takes.
 TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
 {
     const failing_call calls[] = {
@@ -214,12 +237,26 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_SHOWSHOT, "out", {"100", "12x"}, 2, "showshot: \"12x\" is not a tick"},
         {VORTA_SHOWSHOT, "out", {"-1"}, 2, "showshot: \"-1\" is not a tick"},
         {VORTA_SHOWSHOT, "out", {"4294967296"}, 2, "showshot: \"4294967296\" is not a tick"},
+        {VORTA_SHOWSHOT, "dir", {"100", "200"}, 1, "showshot: cannot write ", "frame_200.png: Is a directory"},
+        {VORTA_SHOWSHOT, "locked", {"100"}, 1, "showshot: cannot write ", "Permission denied", true},
         {VORTA_CONTACTSHEET, "file/sub", {}, 1, "contactsheet: cannot make "},
         {VORTA_CONTACTSHEET, nullptr, {}, 2, "usage: contactsheet OUTDIR"},
+        {VORTA_SHOWSHEET, "file/sheet.png", {}, 1, "showsheet: cannot write ", "Not a directory"},
+        {VORTA_SHOWSHEET, "missing/sheet.png", {}, 1, "showsheet: cannot write ", "No such file or directory"},
+        {VORTA_SHOWSHEET, "dir", {}, 1, "showsheet: cannot write ", "Is a directory"},
+        {VORTA_SHOWSHEET, "locked/sheet.png", {}, 1, "showsheet: cannot write ", "Permission denied", true},
+        {VORTA_SHOWSHEET, nullptr, {}, 2, "usage: showsheet OUT.png"},
+        {VORTA_SHOWSHEET, "out.png", {"17"}, 2, "showsheet: 1 to 16 frames a part"},
+        {VORTA_MAKE_SEEDS, "file", {}, 1, "make_seeds: cannot make ", "file/t3ds: Not a directory"},
+        {VORTA_MAKE_SEEDS, "dir", {}, 1, "make_seeds: cannot make ", "dir/t3ds: "},
+        {VORTA_MAKE_SEEDS, "locked", {}, 1, "make_seeds: cannot make ", "locked/t3ds: Permission denied", true},
+        {VORTA_MAKE_SEEDS, nullptr, {}, 2, "usage: make_seeds DIR"},
     };
     for (const failing_call &c : calls) {
+        if (c.as_user && geteuid() == 0)
+            continue;
         temp_root root;
-        std::ofstream(root.path / "file") << "a plain file";
+        failing_fixture(root.path);
         std::vector<std::string> args{c.tool};
         if (c.dir)
             args.push_back((root.path / c.dir).string());
@@ -228,8 +265,35 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         tool_result res = tool_finish(tool_start(args, root.path));
         EXPECT_EQ(res.status, c.status) << res.err;
         EXPECT_EQ(res.err.rfind(c.message, 0), 0u) << res.err;
+        if (c.reason) {
+            EXPECT_NE(res.err.find(c.reason), std::string::npos) << res.err;
+        }
         EXPECT_FALSE(fs::exists(root.path / "out"));
+        EXPECT_FALSE(fs::exists(root.path / "out.png"));
+        size_t in_dir = (size_t)std::distance(fs::directory_iterator(root.path / "dir"), {});
+        EXPECT_EQ(in_dir, std::size(dir_entries)) << "a file was left in a folder of the fixture";
+        EXPECT_LT(res.cpu_s, 1.0) << "the show ran before the failure was found";
+        fs::permissions(root.path / "locked", fs::perms::owner_all);
     }
+}
+
+TEST(MakeSeeds, WritesEveryCorpusIntoANewFolder)
+{
+    temp_root root;
+    fs::path dir = root.path / "seeds" / "new";
+    tool_result res = tool_finish(tool_start({VORTA_MAKE_SEEDS, dir.string()}, root.path));
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, "");
+    const char *const seeds[] = {"t3ds/path.3ds",        "t3ds/meshes.3ds",         "t3ds/objects.3ds",
+                                 "mesh_stream/plain.bin", "mesh_stream/mapped.bin", "mesh_multi/two.bin",
+                                 "mesh_multi/path.3ds"};
+    for (const char *seed : seeds) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(fs::is_regular_file(dir / seed));
+        EXPECT_GT(fs::file_size(dir / seed), 6u) << "at least a chunk header or the counts";
+    }
+    std::string main_chunk = read_text(dir / "t3ds/objects.3ds").substr(0, 2);
+    EXPECT_EQ(main_chunk, std::string("\x4d\x4d")) << "a 3DS file starts with its main chunk";
 }
 
 TEST(ContactSheet, WritesEveryPictureAndTheSheetIntoANewFolder)

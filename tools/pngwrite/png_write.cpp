@@ -1,8 +1,11 @@
 // Writes 8-bit RGB pictures as PNG files through libpng.
 #include "tools/pngwrite/png_write.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level)
@@ -28,4 +31,18 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+int png_check_writable(const char *path)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    bool made = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = open(path, O_WRONLY);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    if (made)
+        unlink(path);
+    return 0;
 }

@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
 limit=4000000
+# Without a configured build, cmake's own error would not say what to do.
+[ -f "$build/CMakeCache.txt" ] ||
+  { echo "size.sh: no build in $build: build first (bash scripts/build.sh)" >&2; exit 1; }
 # The table is made from vorta and Xvorta: bring all three up to date first.
 cmake --build "$build" --target xgraft >/dev/null
 vorta="$build/runtime/vorta" xvorta="$build/xgraft/Xvorta" xgraft="$build/xgraft/xgraft"

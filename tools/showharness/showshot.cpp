@@ -5,7 +5,9 @@
 // the tick each one was shown at. A tick before the first frame or after the show's end has
 // no frame: it is named on standard error and the others are still written.
 // Exit status: 0 when every tick asked for was written; 1 when one lies outside the show, a
-// file cannot be written or OUTDIR cannot be made; 2 for a wrong command line.
+// file cannot be written or OUTDIR cannot be made (these two are found before the show runs,
+// with their reason); 2 for a wrong command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,11 @@
 namespace {
 
 constexpr int shot_w = 320, shot_h = 240;
+
+std::string shot_path(const std::string &dir, uint32_t tick)
+{
+    return dir + "/frame_" + std::to_string(tick) + ".png";
+}
 
 bool shot_write(const std::string &path, const uint32_t *px)
 {
@@ -69,6 +76,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "showshot: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
+    // The show takes seconds: a file that could not be written is told before it runs.
+    for (uint32_t tick : pending)
+        if (int err = png_check_writable(shot_path(dir, tick).c_str())) {
+            std::fprintf(stderr, "showshot: cannot write %s: %s\n", shot_path(dir, tick).c_str(),
+                         std::strerror(err));
+            return 1;
+        }
 
     bool ok = true;
     std::vector<uint32_t> before_first;
@@ -78,8 +92,10 @@ int main(int argc, char **argv)
     std::vector<std::string> written;  // printed after the run: the harness holds standard output
     auto write_shown = [&](uint32_t tick) {
         std::string name = "frame_" + std::to_string(tick) + ".png";
-        if (!shot_write(dir + "/" + name, shown.data())) {
-            std::fprintf(stderr, "showshot: cannot write %s/%s\n", dir.c_str(), name.c_str());
+        errno = 0;
+        if (!shot_write(shot_path(dir, tick), shown.data())) {
+            std::fprintf(stderr, "showshot: cannot write %s: %s\n", shot_path(dir, tick).c_str(),
+                         errno ? std::strerror(errno) : "the PNG writer failed");
             ok = false;
             return;
         }

@@ -3,8 +3,10 @@
 // at evenly spread ticks of the part, so the parts that show nothing new show what stays up.
 // Usage: showsheet OUT.png [FRAMES_PER_PART]
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,11 @@ int main(int argc, char **argv)
         return 2;
     }
     ag_font_dir(VORTA_FONT_DIR);
+    // The show takes seconds: a sheet that could not be written is told before it runs.
+    if (int err = png_check_writable(argv[1])) {
+        std::fprintf(stderr, "showsheet: cannot write %s: %s\n", argv[1], std::strerror(err));
+        return 1;
+    }
 
     demo_part_hook = ss_part_mark;
     show_on_poll = ss_poll;
@@ -161,8 +168,10 @@ int main(int argc, char **argv)
         for (size_t k = 0; k < ss_chosen[p].size(); k++)
             ss_put(sheet, ss_chosen[p][k], ox + ss_label_w + (int)k * (ss_thumb_w + ss_gap), oy);
     }
+    errno = 0;
     if (!png_write_rgb(argv[1], sheet.w, sheet.h, sheet.rgb.data(), 9)) {
-        std::fprintf(stderr, "showsheet: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "showsheet: cannot write %s: %s\n", argv[1],
+                     errno ? std::strerror(errno) : "the PNG writer failed");
         return 1;
     }
     std::fprintf(stderr, "showsheet: %d frames of %d parts, %u ticks, %dx%d\n", ss_per_part, show_part_count, r.ticks,
