@@ -276,71 +276,33 @@ INSTANTIATE_TEST_SUITE_P(
         device_case{"closed_in_sound_process", nullptr, false, false, true, "", nullptr}),
     [](const testing::TestParamInfo<device_case> &i) { return std::string(i.param.name); });
 
-// A /dev/dsp that cannot be opened: the failure line on standard output as always, and on
-// standard error why, with a pointer to the README's way through a desktop's sound server when
-// there is no device at all.
-struct open_failure_case {
-    const char *name;
-    const char *device;     // under the card's folder
-    const char *errors;
-};
-
-void PrintTo(const open_failure_case &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ShowWithoutDevice : public ShowWithCard, public testing::WithParamInterface<open_failure_case> {};
-
-TEST_P(ShowWithoutDevice, SaysWhyOnStandardError)
-{
-    const open_failure_case &c = GetParam();
-    std::string device = card.dir + "/" + c.device;
-    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, "2\n", card.dir + "/errors",
-                           {std::string(dsp_fifo_var) + "=" + device}));
-    while (dsp_now_ms() - show.started_ms < 10000 && show_collect(show, 100)) {
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(show.pid, &status, 0), show.pid);
-    show.pid = -1;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(show_last_line(show), "Sound device failure. Exiting.");
-    EXPECT_EQ(show_errors(show), c.errors);
-    expect_no_process_left();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Devices, ShowWithoutDevice,
-    testing::Values(open_failure_case{"missing", "none",
-                                      "vorta: cannot open /dev/dsp: No such file or directory\n"
-                                      "vorta: no OSS device; to play through a desktop's sound server, see "
-                                      "\"Watching and hearing it\" in the README\n"},
-                    open_failure_case{"a_folder", ".", "vorta: cannot open /dev/dsp: Is a directory\n"}),
-    [](const testing::TestParamInfo<open_failure_case> &i) { return std::string(i.param.name); });
-
-// A device that grants what the program cannot play (a format or channels other than the
-// driver's, a rate outside what the tick buffers hold): the failure line on standard output as
-// for a device that cannot be opened, one line on standard error naming what was asked and
-// what was granted, and not a byte written to the device.
-struct refusal_case {
+// A /dev/dsp that cannot be opened, or that grants what the program cannot play (a format or
+// channels other than the driver's, a rate outside what the tick buffers hold): the failure
+// line on standard output as always, and on standard error why: with a pointer to the README's
+// way through a desktop's sound server when there is no device at all, or naming what was
+// asked and what was granted. Not a byte reaches the card.
+struct unusable_case {
     const char *name;
     const char *answer;
+    const char *device;                 // under the card's folder; null: the card's FIFO
     std::vector<std::string> grants;    // the interposer's variables
     const char *errors;
 };
 
-void PrintTo(const refusal_case &c, std::ostream *os)
+void PrintTo(const unusable_case &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class ShowWithRefusedDevice : public ShowWithCard, public testing::WithParamInterface<refusal_case> {};
+class ShowWithUnusableDevice : public ShowWithCard, public testing::WithParamInterface<unusable_case> {};
 
-TEST_P(ShowWithRefusedDevice, SaysWhatWasGranted)
+TEST_P(ShowWithUnusableDevice, SaysWhyOnStandardError)
 {
-    const refusal_case &c = GetParam();
-    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, c.answer, card.dir + "/errors", c.grants));
+    const unusable_case &c = GetParam();
+    std::vector<std::string> env = c.grants;
+    if (c.device)
+        env.push_back(std::string(dsp_fifo_var) + "=" + card.dir + "/" + c.device);
+    ASSERT_TRUE(show_start(show, VORTA_PATH, DSP_FIFO_LIB, c.answer, card.dir + "/errors", env));
     while (dsp_now_ms() - show.started_ms < 10000 && show_collect(show, 100)) {
     }
     int status = 0;
@@ -352,29 +314,35 @@ TEST_P(ShowWithRefusedDevice, SaysWhatWasGranted)
     EXPECT_EQ(show_errors(show), c.errors);
     int queued = -1;
     EXPECT_EQ(ioctl(card.fd, FIONREAD, &queued), 0);
-    EXPECT_EQ(queued, 0) << "bytes were written to the refused device";
+    EXPECT_EQ(queued, 0) << "bytes were written to the device";
     expect_no_process_left();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, ShowWithRefusedDevice,
+    Devices, ShowWithUnusableDevice,
     testing::Values(
-        refusal_case{"dsp8_signed_16bit_stereo", "1\n", {"MUSIC_DSP_FORMAT=16", "MUSIC_DSP_STEREO=1", "MUSIC_DSP_RATE=22050"},
-                     "vorta: /dev/dsp grants signed 16-bit stereo at 22,050 Hz; the 8-bit device needs unsigned "
-                     "8-bit mono: answer 2\n"},
-        refusal_case{"dsp8_stereo", "1\n", {"MUSIC_DSP_STEREO=1"},
-                     "vorta: /dev/dsp grants unsigned 8-bit stereo at 21,700 Hz; the 8-bit device needs unsigned "
-                     "8-bit mono\n"},
-        refusal_case{"dsp16_unsigned_8bit", "2\n", {"MUSIC_DSP_FORMAT=8"},
-                     "vorta: /dev/dsp grants unsigned 8-bit stereo at 32,000 Hz; the 16-bit device needs signed "
-                     "16-bit stereo\n"},
-        refusal_case{"dsp16_mono", "2\n", {"MUSIC_DSP_STEREO=0"},
-                     "vorta: /dev/dsp grants signed 16-bit mono at 32,000 Hz; the 16-bit device needs signed "
-                     "16-bit stereo\n"},
-        refusal_case{"dsp16_rate_too_high", "2\n", {"MUSIC_DSP_RATE=192000"},
-                     "vorta: /dev/dsp grants signed 16-bit stereo at 192,000 Hz; the 16-bit device needs signed "
-                     "16-bit stereo at 8,000 to 96,000 Hz\n"}),
-    [](const testing::TestParamInfo<refusal_case> &i) { return std::string(i.param.name); });
+        unusable_case{"missing", "2\n", "none", {},
+                      "vorta: cannot open /dev/dsp: No such file or directory\n"
+                      "vorta: no OSS device; to play through a desktop's sound server, see "
+                      "\"Watching and hearing it\" in the README\n"},
+        unusable_case{"a_folder", "2\n", ".", {}, "vorta: cannot open /dev/dsp: Is a directory\n"},
+        unusable_case{"dsp8_signed_16bit_stereo", "1\n", nullptr,
+                      {"MUSIC_DSP_FORMAT=16", "MUSIC_DSP_STEREO=1", "MUSIC_DSP_RATE=22050"},
+                      "vorta: /dev/dsp grants signed 16-bit stereo at 22,050 Hz; the 8-bit device needs unsigned "
+                      "8-bit mono: answer 2\n"},
+        unusable_case{"dsp8_stereo", "1\n", nullptr, {"MUSIC_DSP_STEREO=1"},
+                      "vorta: /dev/dsp grants unsigned 8-bit stereo at 21,700 Hz; the 8-bit device needs unsigned "
+                      "8-bit mono\n"},
+        unusable_case{"dsp16_unsigned_8bit", "2\n", nullptr, {"MUSIC_DSP_FORMAT=8"},
+                      "vorta: /dev/dsp grants unsigned 8-bit stereo at 32,000 Hz; the 16-bit device needs signed "
+                      "16-bit stereo\n"},
+        unusable_case{"dsp16_mono", "2\n", nullptr, {"MUSIC_DSP_STEREO=0"},
+                      "vorta: /dev/dsp grants signed 16-bit mono at 32,000 Hz; the 16-bit device needs signed "
+                      "16-bit stereo\n"},
+        unusable_case{"dsp16_rate_too_high", "2\n", nullptr, {"MUSIC_DSP_RATE=192000"},
+                      "vorta: /dev/dsp grants signed 16-bit stereo at 192,000 Hz; the 16-bit device needs signed "
+                      "16-bit stereo at 8,000 to 96,000 Hz\n"}),
+    [](const testing::TestParamInfo<unusable_case> &i) { return std::string(i.param.name); });
 
 // A device whose other side lives in the demo (PulseAudio's OSS wrapper). When the demo ends
 // without closing it (a signal, a lost X connection), the wrapper's side goes away as the demo
