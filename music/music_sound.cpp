@@ -1,6 +1,7 @@
 // The sound process: asks the demo for one tick at a time and plays it on the device, whose
 // blocking write paces the song; a device that does not block is held a third of a second
 // ahead of real time at most.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -63,11 +64,17 @@ static int64_t music_device_answer(const music_pace &pace)
     return held;
 }
 
+// Bytes the device plays at its rate from since_ns to now_ns.
+static int64_t music_played_since(const music_pace &pace, int64_t since_ns, int64_t now_ns)
+{
+    return (int64_t)((uint64_t)(now_ns - since_ns) * pace.rate / 1000000000);
+}
+
 // What the count says the device holds: what was written since the count started, less what
 // the device has played since at its rate; negative when the process is behind.
 static int64_t music_count_held(const music_pace &pace, int64_t now_ns)
 {
-    return (int64_t)pace.bytes - (int64_t)((uint64_t)(now_ns - pace.start_ns) * pace.rate / 1000000000);
+    return (int64_t)pace.bytes - music_played_since(pace, pace.start_ns, now_ns);
 }
 
 // What the device says it holds, where it can be so: by its answer it has played what was
@@ -84,8 +91,8 @@ static int64_t music_clock_answer(music_pace &pace, int64_t now_ns)
     int64_t answer = music_device_answer(pace);
     if (answer < 0)
         return -1;
-    uint64_t could_play = (uint64_t)(now_ns - pace.first_ns) * pace.rate / 1000000000 * 11 / 10 + pace.rate / 3;
-    if ((int64_t)pace.written - answer > (int64_t)could_play) {
+    int64_t could_play = music_played_since(pace, pace.first_ns, now_ns) * 11 / 10 + (int64_t)pace.rate / 3;
+    if ((int64_t)pace.written - answer > could_play) {
         pace.no_clock = true;
         return -1;
     }
@@ -110,14 +117,9 @@ static void music_pace_wait(music_pace &pace)
     int64_t now = music_clock_ns();
     int64_t held = music_count_held(pace, now);
     int64_t answer = music_clock_answer(pace, now);
-    if (answer >= 0 && !pace.fifo) {
-        int64_t real_time = (int64_t)pace.written -
-                            (int64_t)((uint64_t)(now - pace.first_ns) * pace.rate / 1000000000) +
-                            (int64_t)pace.rate / 3;
-        held = answer < real_time ? answer : real_time;
-    } else if (answer >= 0) {
-        held = answer;
-    }
+    int64_t real_time_held = (int64_t)pace.written - music_played_since(pace, pace.first_ns, now) + (int64_t)pace.rate / 3;
+    if (answer >= 0)
+        held = pace.fifo ? answer : std::min(answer, real_time_held);
     int64_t wake_ns = now + held * 1000000000 / (int64_t)pace.rate - music_lead_limit_ns;
     timespec until;
     until.tv_sec = wake_ns / 1000000000;
