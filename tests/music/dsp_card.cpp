@@ -64,6 +64,19 @@ static int64_t dsp_now_ns()
     return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
 }
 
+// Reads the FIFO into the player's own buffer while it has room.
+static void dsp_card_fill_own(dsp_card &card, dsp_card_clock &clock)
+{
+    char buffer[4096];
+    while (clock.own_held < clock.own) {
+        uint64_t room = clock.own - clock.own_held;
+        ssize_t got = read(card.fd, buffer, room < sizeof buffer ? (size_t)room : sizeof buffer);
+        if (got <= 0)
+            return;
+        clock.own_held += (uint64_t)got;
+    }
+}
+
 void dsp_card_step(dsp_card &card, dsp_card_clock &clock)
 {
     char buffer[4096];
@@ -78,6 +91,16 @@ void dsp_card_step(dsp_card &card, dsp_card_clock &clock)
     clock.played_ns += std::min(now - clock.last_ns, dsp_card_step_max_ms * 1000000);
     clock.last_ns = now;
     uint64_t due = (uint64_t)((unsigned __int128)clock.played_ns * clock.rate / 1000000000);
+    if (clock.own > 0) {
+        dsp_card_fill_own(card, clock);
+        uint64_t want = due - clock.played - clock.silence;
+        uint64_t take = std::min(want, clock.own_held);
+        clock.own_held -= take;
+        clock.played += take;
+        clock.silence += want - take;
+        dsp_card_fill_own(card, clock);
+        return;
+    }
     while (clock.played + clock.silence < due) {
         uint64_t want = due - clock.played - clock.silence;
         ssize_t got = read(card.fd, buffer, want < sizeof buffer ? (size_t)want : sizeof buffer);

@@ -37,14 +37,18 @@ void dsp_card_play(dsp_card &card, uint32_t bytes_per_second);
 // a byte, and one step advances it by at most dsp_card_step_max_ms: a reader descheduled for
 // longer plays on late, as if the card had stood still, instead of counting an underrun that
 // the program did not cause.
+// A player that keeps a buffer of its own (own bytes) reads the FIFO into it whenever it has
+// room, so it takes a whole buffer at once when it starts, and plays from it.
 constexpr int64_t dsp_card_step_max_ms = 5;
 struct dsp_card_clock {
     uint32_t rate;              // bytes a second it plays
+    uint32_t own = 0;           // bytes of its own buffer; 0: it plays straight from the FIFO
     int64_t last_ns = 0;        // the test's monotonic time at the last step; 0 before the start
     int64_t played_ns = 0;      // the card's own time since its start
     uint64_t played = 0;        // bytes played
     uint64_t silence = 0;       // bytes of silence played for lack of bytes
-    std::vector<uint8_t> *kept = nullptr;   // when set, gets every byte played
+    uint64_t own_held = 0;      // bytes in its own buffer
+    std::vector<uint8_t> *kept = nullptr;   // when set, gets every byte played (not with own)
 };
 // One step of the card's clock: reads what is due from the card's FIFO.
 void dsp_card_step(dsp_card &card, dsp_card_clock &clock);

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/soundcard.h>
 #include <unistd.h>
 
@@ -192,6 +193,26 @@ static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn
     }
     *held = std::atoi(how);
     return 0;
+}
+
+// A device that answers SNDCTL_DSP_GETODELAY is a card, whatever stands behind it: fstat calls
+// it a character device, so the program asks it what it holds instead of reading a FIFO's count.
+static int dsp_fifo_fstat(const char *name, int fd, struct stat *st)
+{
+    int result = reinterpret_cast<int (*)(int, struct stat *)>(dlsym(RTLD_NEXT, name))(fd, st);
+    if (result == 0 && fd >= 0 && fd == dsp_fifo_fd && getenv(dsp_fifo_odelay_var))
+        st->st_mode = (st->st_mode & ~S_IFMT) | S_IFCHR;
+    return result;
+}
+
+extern "C" int fstat(int fd, struct stat *st) noexcept
+{
+    return dsp_fifo_fstat("fstat", fd, st);
+}
+
+extern "C" int fstat64(int fd, struct stat64 *st) noexcept
+{
+    return dsp_fifo_fstat("fstat64", fd, reinterpret_cast<struct stat *>(st));
 }
 
 extern "C" int ioctl(int fd, unsigned long request, ...) noexcept

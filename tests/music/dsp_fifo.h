@@ -10,7 +10,8 @@ constexpr const char *dsp_fifo_child_closes_var = "MUSIC_DSP_CHILD_CLOSES";
 // A rate: the device grants it for every asked SNDCTL_DSP_SPEED.
 constexpr const char *dsp_fifo_rate_var = "MUSIC_DSP_RATE";
 // How the device answers SNDCTL_DSP_GETODELAY; unset, the call goes to the file and fails
-// (ENOTTY) as on a device that knows no such call.
+// (ENOTTY) as on a device that knows no such call. Set, the device is a card: fstat calls it a
+// character device even when it is the FIFO, which the program would otherwise ask FIONREAD.
 //   fifo       the bytes waiting in the FIFO, which are what the card holds and has not played
 //   clock:R    a card with a clock and a buffer without end: what was written since the
 //              first write, less what R bytes a second have played since, and never below 0

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,7 +38,8 @@ std::vector<uint8_t> held_note_module()
     return tm_bytes(m);
 }
 
-// The card played on a thread of its own that takes none of the music's signals.
+// The card played on a thread of its own that takes none of the music's signals. It also
+// keeps the most its FIFO held since the test last took that figure.
 class card_thread {
 public:
     card_thread(dsp_card &card, dsp_card_clock clock_) : clock(clock_), thread([this, &card] {
@@ -48,6 +50,10 @@ public:
             dsp_card_step(card, clock);
             played = clock.played;
             silence = clock.silence;
+            card_ns = clock.played_ns;
+            int held = 0;
+            if (ioctl(card.fd, FIONREAD, &held) == 0 && (uint64_t)held > held_most)
+                held_most = (uint64_t)held;
             usleep(1000);
         }
     }) {}
@@ -58,8 +64,11 @@ public:
         if (thread.joinable())
             thread.join();
     }
+    // The most the FIFO held since the last call.
+    uint64_t take_held_most() { return held_most.exchange(0); }
     dsp_card_clock clock;
-    std::atomic<uint64_t> played{0}, silence{0};
+    std::atomic<uint64_t> played{0}, silence{0}, held_most{0};
+    std::atomic<int64_t> card_ns{0};
 
 private:
     std::atomic<bool> done{false};
@@ -73,22 +82,31 @@ struct clock_card_case {
     uint32_t rate;          // bytes a second the card plays
     const char *odelay;     // how the device answers SNDCTL_DSP_GETODELAY (dsp_fifo.h), or null
     bool socket;            // a socket in front of the FIFO, as a sound server's OSS wrapper has
+    uint32_t own = 0;       // a player's own buffer (dsp_card.h)
+    bool paused = false;    // the sound process is stopped for 2 s at 10 s
 };
 
 // Cards 1.6 % fast at 8 bits (a device that plays 22,050 Hz for 21,700) and 2 % at 16 bits,
 // exact ones and ones 2 % slow. Behind a FIFO the sound process reads what the FIFO holds;
-// behind a socket (whose buffer holds far more than a third of a second, so that it never
-// blocks) only the device's answer tells. The small FIFOs hold a few hundred milliseconds
-// (8,060 bytes at 8 bits, 29,248 at 16): only the program's own pacing, and not a busy machine's
-// scheduling of it, can run them dry; the 64 KiB one holds three seconds and never fills.
+// where the device answers GETODELAY it is a card, and only its answer tells (behind a socket,
+// whose buffer holds far more than a third of a second, it never blocks either). The small
+// FIFOs hold a few hundred milliseconds (8,060 bytes at 8 bits, 29,248 at 16): only the
+// program's own pacing, and not a busy machine's scheduling of it, can run them dry; the 64 KiB
+// one holds three seconds and never fills. Players reading the FIFO into 8 and 32 KiB of their
+// own take that much at once when they start. A card whose sound process stops for 2 s plays
+// its buffer dry meanwhile.
 const clock_card_case clock_cards[] = {
     {"dsp8_fast_fifo", "1\n", 8192, 22047, nullptr, false},
     {"dsp8_fast_deep_fifo", "1\n", 65536, 22047, nullptr, false},
-    {"dsp8_fast_fifo_odelay", "1\n", 8192, 22047, "fifo", false},
+    {"dsp8_fast_deep_card_odelay", "1\n", 65536, 22047, "fifo", false},
     {"dsp16_fast_fifo", "2\n", 32768, 130560, nullptr, false},
     {"dsp16_fast_deep_fifo", "2\n", 65536, 130560, nullptr, false},
     {"dsp8_slow_fifo", "1\n", 8192, 21266, nullptr, false},
-    {"dsp16_exact_fifo_odelay", "2\n", 32768, 128000, "fifo", false},
+    {"dsp8_slow_deep_card_odelay", "1\n", 65536, 21266, "fifo", false},
+    {"dsp16_exact_card_odelay", "2\n", 32768, 128000, "fifo", false},
+    {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", false, 0, true},
+    {"dsp8_fast_fifo_player_8k", "1\n", 65536, 22047, nullptr, false, 8192},
+    {"dsp8_fast_fifo_player_32k", "1\n", 65536, 22047, nullptr, false, 32768},
     {"dsp8_fast_socket_odelay", "1\n", 8192, 22047, "clock:22047", true},
     {"dsp16_fast_socket_odelay", "2\n", 32768, 130560, "clock:130560", true},
     {"dsp8_exact_socket_odelay", "1\n", 8192, 21700, "clock:21700", true},
@@ -96,10 +114,15 @@ const clock_card_case clock_cards[] = {
 };
 
 constexpr int64_t run_ms = 60000, judged_ms = 20000;
+constexpr int64_t pause_at_ms = 10000, pause_ms = 2000;
 
 struct card_result {
     uint64_t played, silence;               // over the whole minute
     uint64_t played_judged, silence_judged; // over its last 20 s
+    int64_t card_ms_judged;                 // the card's own time over those 20 s
+    uint64_t held_judged;                   // the most the FIFO held over them
+    uint64_t held_before, held_after;       // paused: over the second before the stop, and from
+                                            // a second after the resume to the last 20 s
     int32_t ok;                             // the device was chosen and the song loaded
 };
 
@@ -120,15 +143,35 @@ card_result play_a_minute(const clock_card_case &c)
     if (music_load(asset_mut{bytes.data(), (uint32_t)bytes.size()}) != 1)
         return r;
     r.ok = 1;
-    card_thread player(card, dsp_card_clock{c.rate});
+    dsp_card_clock clock{c.rate};
+    clock.own = c.own;
+    card_thread player(card, clock);
     music_start(70);
-    dsp_sleep_ms(run_ms - judged_ms);
+    if (c.paused) {
+        dsp_sleep_ms(pause_at_ms - 1000);
+        player.take_held_most();
+        dsp_sleep_ms(1000);
+        r.held_before = player.take_held_most();
+        kill(music_sound_pid, SIGSTOP);
+        dsp_sleep_ms(pause_ms);
+        kill(music_sound_pid, SIGCONT);
+        dsp_sleep_ms(1000);
+        player.take_held_most();
+        dsp_sleep_ms(run_ms - judged_ms - pause_at_ms - pause_ms - 1000);
+        r.held_after = player.take_held_most();
+    } else {
+        dsp_sleep_ms(run_ms - judged_ms);
+        player.take_held_most();
+    }
     uint64_t played = player.played, silence = player.silence;
+    int64_t card_ns = player.card_ns;
     dsp_sleep_ms(judged_ms);
+    r.held_judged = player.take_held_most();
     r.played = player.played;
     r.silence = player.silence;
     r.played_judged = r.played - played;
     r.silence_judged = r.silence - silence;
+    r.card_ms_judged = (player.card_ns - card_ns) / 1000000;
     music_stop();
     player.stop();
     dsp_card_close(card);
@@ -151,10 +194,24 @@ struct card_processes {
     }
 };
 
+// Bytes a second that the program mixes for a device answer, and one tick of the held-note
+// module (tempo 125: 50 ticks a second).
+uint64_t program_rate(const clock_card_case &c)
+{
+    return c.answer[0] == '1' ? 21700 : 4 * 32000;
+}
+uint64_t tick_bytes(const clock_card_case &c)
+{
+    return c.answer[0] == '1' ? 21700 / 50 : 4 * (32000 / 50);
+}
+
 // Every card plays for a minute at once, each in a child process: what the sound process takes
 // the device to hold must not drift from what the card holds, so over the last 20 s (from 40 s
 // on, long after a third of a second of drift) the card plays no silence beyond one step of its
-// own clock, and plays on at its own rate.
+// own clock, and its FIFO never holds more than the third of a second that the sound process
+// keeps ahead and the tick in its hands. A paused card holds that again a second after the
+// resume. A card stand-in that a busy machine ran so late that its clock played no faster than
+// the program's rate has shown nothing of a fast card: that row is reported as not made.
 TEST(CardClock, CardsWithAClockNeverRunDry)
 {
     ASSERT_NE(dlsym(RTLD_DEFAULT, dsp_fifo_marker), nullptr) << "run with the dsp_fifo interposer";
@@ -173,6 +230,7 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
         cards.pids.push_back(pid);
         cards.results.push_back(fds[0]);
     }
+    std::string not_made;
     for (size_t i = 0; i < cards.pids.size(); i++) {
         const clock_card_case &c = clock_cards[i];
         SCOPED_TRACE(c.name);
@@ -184,11 +242,29 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
         EXPECT_EQ(r.ok, 1);
         if (got != (ssize_t)sizeof r || r.ok != 1)
             continue;
+        // What the stand-in saw of the machine: its clock stands still while its steps come late.
+        uint64_t seen_rate = (r.played_judged + r.silence_judged) * 1000 / judged_ms;
+        std::string machine = " (the card's clock ran " + std::to_string(r.card_ms_judged) + " ms of the last " +
+                              std::to_string(judged_ms) + " ms and played " + std::to_string(seen_rate) +
+                              " B/s for its " + std::to_string(c.rate) + ")";
+        if (c.rate > program_rate(c) && seen_rate <= program_rate(c)) {
+            not_made += std::string(" ") + c.name + machine;
+            continue;
+        }
         EXPECT_LE(r.silence_judged, dsp_card_step_bytes(dsp_card_clock{c.rate}))
-            << r.silence << " bytes of silence in all";
+            << r.silence << " bytes of silence in all" << machine;
         EXPECT_GE(r.played_judged, (uint64_t)c.rate * judged_ms / 1000 * 9 / 10)
-            << "the card did not play at its rate";
+            << "the card did not play at its rate" << machine;
+        uint64_t held_bound = program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate});
+        if (!c.socket) {
+            EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card";
+        }
+        if (c.paused) {
+            EXPECT_LE(r.held_after, held_bound) << "after the pause; " << r.held_before << " bytes before it";
+        }
     }
+    if (!not_made.empty())
+        GTEST_SKIP() << "not made, the card stand-in ran too late to be fast:" << not_made;
 }
 
 // The left channel of device-ready sound as signed numbers around 0: unsigned 8-bit mono for

@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
 // channels other than the driver's, a rate outside what the tick buffers hold): the failure
 // line on standard output as always, and on standard error why: with a pointer to the README's
 // way through a desktop's sound server when there is no device at all, or naming what was
-// asked and what was granted. Not a byte reaches the card.
+// asked and what was granted. Not a byte reaches the card. One grant stands for all here: the
+// drivers' own tests refuse each kind of grant with its line.
 struct unusable_case {
     const char *name;
     const char *answer;
@@ -329,19 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         unusable_case{"dsp8_signed_16bit_stereo", "1\n", nullptr,
                       {"MUSIC_DSP_FORMAT=16", "MUSIC_DSP_STEREO=1", "MUSIC_DSP_RATE=22050"},
                       "vorta: /dev/dsp grants signed 16-bit stereo at 22,050 Hz; the 8-bit device needs unsigned "
-                      "8-bit mono: answer 2\n"},
-        unusable_case{"dsp8_stereo", "1\n", nullptr, {"MUSIC_DSP_STEREO=1"},
-                      "vorta: /dev/dsp grants unsigned 8-bit stereo at 21,700 Hz; the 8-bit device needs unsigned "
-                      "8-bit mono\n"},
-        unusable_case{"dsp16_unsigned_8bit", "2\n", nullptr, {"MUSIC_DSP_FORMAT=8"},
-                      "vorta: /dev/dsp grants unsigned 8-bit stereo at 32,000 Hz; the 16-bit device needs signed "
-                      "16-bit stereo\n"},
-        unusable_case{"dsp16_mono", "2\n", nullptr, {"MUSIC_DSP_STEREO=0"},
-                      "vorta: /dev/dsp grants signed 16-bit mono at 32,000 Hz; the 16-bit device needs signed "
-                      "16-bit stereo\n"},
-        unusable_case{"dsp16_rate_too_high", "2\n", nullptr, {"MUSIC_DSP_RATE=192000"},
-                      "vorta: /dev/dsp grants signed 16-bit stereo at 192,000 Hz; the 16-bit device needs signed "
-                      "16-bit stereo at 8,000 to 96,000 Hz\n"}),
+                      "8-bit mono: answer 2\n"}),
     [](const testing::TestParamInfo<unusable_case> &i) { return std::string(i.param.name); });
 
 // A device whose other side lives in the demo (PulseAudio's OSS wrapper). When the demo ends
