@@ -1,6 +1,6 @@
 // The sound process: asks the demo for one tick at a time and plays it on the device, whose
-// blocking write paces the song; a device that does not block is held a third of a second
-// ahead of real time at most.
+// blocking write paces the song; a device that does not block is followed by what it says it
+// holds where that can be so, and is otherwise held a third of a second ahead of real time.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
