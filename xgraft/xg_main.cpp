@@ -20,8 +20,13 @@
     xg_die(why);
 }
 
-int main()
+int main(int argc, char **)
 {
+    // A call with arguments reads and writes nothing: an old Xvorta stays as it was.
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
+        return 2;
+    }
     int32_t n = xg_load("vorta");
     if (n < 0)
         xg_die(xg_error);

@@ -1,15 +1,16 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
-// showsheet and make_seeds are run where they cannot write, as are the other two.
+// showsheet and make_seeds are run where they cannot write, as are the other two, modrender
+// and assetgen, these four also on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,8 +22,6 @@
 #include "picture/iff.h"
 #include "picture/pal.h"
 #include "tools/showharness/show_harness.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -51,21 +50,32 @@ struct tool_result {
     double cpu_s;  // user and system time: the show alone takes seconds of it
 };
 
-// Starts a program with its standard output and error sent to files in `logs`.
-tool_run tool_start(const std::vector<std::string> &args, const fs::path &logs)
+// Starts a program with its standard output and error sent to files in `logs`. A limit on the
+// size of the files it writes stands in for a full disk: a write past it fails with EFBIG
+// (SIGXFSZ, which would end the program instead, is ignored).
+tool_run tool_start(const std::vector<std::string> &args, const fs::path &logs,
+                    rlim_t file_limit = RLIM_INFINITY)
 {
     tool_run t{-1, logs / "stdout.txt", logs / "stderr.txt"};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, t.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, t.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&t.pid, argv[0], &fa, nullptr, argv.data(), environ), 0) << args[0];
-    posix_spawn_file_actions_destroy(&fa);
+    t.pid = fork();
+    if (t.pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(t.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(t.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        rlimit limit{file_limit, file_limit};
+        if (file_limit != RLIM_INFINITY &&
+            (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR))
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    EXPECT_GT(t.pid, 0) << args[0];
     return t;
 }
 
@@ -207,24 +217,39 @@ TEST(ShowShot, WritesTheFrameOnScreenAtEveryTickAskedIntoANewFolder)
 struct failing_call {
     const char *tool;
     const char *dir;                 // below the test's folder; null: none given
-    std::vector<std::string> ticks;
+    std::vector<std::string> more;   // the arguments after it; "@/" starts a path in the folder
     int status;
     const char *message;             // how standard error begins
     const char *reason = nullptr;    // what standard error also says, when given
     bool as_user = false;            // only when not root: root writes where permissions forbid
 };
 
-// Where the tools meet what they cannot write through: a plain file, a folder with a folder
-// where a frame would go and a plain file where a corpus folder would go, a read-only folder.
-const char *const dir_entries[] = {"frame_200.png", "t3ds"};
+// Where the tools meet what they cannot write through: a plain file, a folder with folders
+// where a frame and a picture would go and a plain file where a corpus folder would go, a
+// read-only folder, and a folder whose frame, picture and sound names lead to /dev/full, a
+// full disk.
+const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "t3ds"};
 
 void failing_fixture(const fs::path &root)
 {
     std::ofstream(root / "file") << "a plain file";
     fs::create_directories(root / "dir" / dir_entries[0]);
-    std::ofstream(root / "dir" / dir_entries[1]) << "a plain file";
+    fs::create_directory(root / "dir" / dir_entries[1]);
+    std::ofstream(root / "dir" / dir_entries[2]) << "a plain file";
     fs::create_directory(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directory(root / "full");
+    fs::create_symlink("/dev/full", root / "full" / "frame_200.png");
+    fs::create_symlink("/dev/full", root / "full" / "pic_opening.png");
+    fs::create_symlink("/dev/full", root / "full" / "out.wav");
+}
+
+// "@/" in text stands for the test's folder.
+std::string in_root(std::string text, const fs::path &root)
+{
+    for (size_t at = 0; (at = text.find("@/", at)) != std::string::npos; at += root.string().size())
+        text.replace(at, 1, root.string());
+    return text;
 }
 
 // Each fails before the tool runs the show or writes anything: no folder "out" is made, and
@@ -241,6 +266,7 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_SHOWSHOT, "locked", {"100"}, 1, "showshot: cannot write ", "Permission denied", true},
         {VORTA_CONTACTSHEET, "file/sub", {}, 1, "contactsheet: cannot make "},
         {VORTA_CONTACTSHEET, nullptr, {}, 2, "usage: contactsheet OUTDIR"},
+        {VORTA_CONTACTSHEET, "dir", {}, 1, "contactsheet: cannot write ", "dir/pic_opening.png: Is a directory"},
         {VORTA_SHOWSHEET, "file/sheet.png", {}, 1, "showsheet: cannot write ", "Not a directory"},
         {VORTA_SHOWSHEET, "missing/sheet.png", {}, 1, "showsheet: cannot write ", "No such file or directory"},
         {VORTA_SHOWSHEET, "dir", {}, 1, "showsheet: cannot write ", "Is a directory"},
@@ -251,6 +277,10 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_MAKE_SEEDS, "dir", {}, 1, "make_seeds: cannot make ", "dir/t3ds: "},
         {VORTA_MAKE_SEEDS, "locked", {}, 1, "make_seeds: cannot make ", "locked/t3ds: Permission denied", true},
         {VORTA_MAKE_SEEDS, nullptr, {}, 2, "usage: make_seeds DIR"},
+        {VORTA_MODRENDER, "missing.mod", {"@/out.wav"}, 1, "modrender: cannot read ", "missing.mod: No such file or directory"},
+        {VORTA_MODRENDER, "dir", {"@/out.wav"}, 1, "modrender: cannot read ", "dir: Is a directory"},
+        {VORTA_ASSETGEN, "file/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "file/sub: Not a directory"},
+        {VORTA_ASSETGEN, "locked/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "locked/sub: Permission denied", true},
     };
     for (const failing_call &c : calls) {
         if (c.as_user && geteuid() == 0)
@@ -260,8 +290,9 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         std::vector<std::string> args{c.tool};
         if (c.dir)
             args.push_back((root.path / c.dir).string());
-        args.insert(args.end(), c.ticks.begin(), c.ticks.end());
-        SCOPED_TRACE(std::string(c.tool) + " " + (c.dir ? c.dir : "") + " " + testing::PrintToString(c.ticks));
+        for (const std::string &a : c.more)
+            args.push_back(in_root(a, root.path));
+        SCOPED_TRACE(std::string(c.tool) + " " + (c.dir ? c.dir : "") + " " + testing::PrintToString(c.more));
         tool_result res = tool_finish(tool_start(args, root.path));
         EXPECT_EQ(res.status, c.status) << res.err;
         EXPECT_EQ(res.err.rfind(c.message, 0), 0u) << res.err;
@@ -270,9 +301,69 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         }
         EXPECT_FALSE(fs::exists(root.path / "out"));
         EXPECT_FALSE(fs::exists(root.path / "out.png"));
+        EXPECT_FALSE(fs::exists(root.path / "out.wav"));
         size_t in_dir = (size_t)std::distance(fs::directory_iterator(root.path / "dir"), {});
         EXPECT_EQ(in_dir, std::size(dir_entries)) << "a file was left in a folder of the fixture";
         EXPECT_LT(res.cpu_s, 1.0) << "the show ran before the failure was found";
+        fs::permissions(root.path / "locked", fs::perms::owner_all);
+    }
+}
+
+// Every file below a folder, and whether it is a link: a file of the run that is left, or a link
+// of the fixture that was removed or written over, shows up here.
+std::map<std::string, std::string> files_below(const fs::path &root)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(root))
+        if (e.is_symlink())
+            files[e.path().lexically_relative(root).string()] = "link to " + fs::read_symlink(e.path()).string();
+        else if (!e.is_directory())
+            files[e.path().lexically_relative(root).string()] = "file";
+    return files;
+}
+
+struct write_failure {
+    std::vector<std::string> args;  // "@/" starts a path in the test's folder
+    rlim_t file_limit;              // the largest file the tool may write: a full disk
+    const char *line;               // all that standard error says, "@/" again
+};
+
+// A write that fails once the tool is under way, on a full disk (/dev/full behind a name of the
+// fixture, or a limit on the size of a file): the tool stops there with one line that names
+// the file and the reason, and no file of its run is left, whole or cut short. Folders that it
+// made stay.
+TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
+{
+    const write_failure failures[] = {
+        {{VORTA_SHOWSHOT, "@/full", "100", "200", "300"}, RLIM_INFINITY,
+         "showshot: cannot write @/full/frame_200.png: No space left on device\n"},
+        // The frame at tick 1 is a few hundred bytes, the one at tick 100 many thousands.
+        {{VORTA_SHOWSHOT, "@/new/shots", "1", "100", "300"}, 4096,
+         "showshot: cannot write @/new/shots/frame_100.png: File too large\n"},
+        {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/out.wav"}, 65536,
+         "modrender: cannot write @/out.wav: File too large\n"},
+        {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/full/out.wav"}, RLIM_INFINITY,
+         "modrender: cannot write @/full/out.wav: No space left on device\n"},
+        {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/missing/out.wav"}, RLIM_INFINITY,
+         "modrender: cannot write @/missing/out.wav: No such file or directory\n"},
+        {{VORTA_CONTACTSHEET, "@/full"}, RLIM_INFINITY,
+         "contactsheet: cannot write @/full/pic_opening.png: No space left on device\n"},
+        {{VORTA_ASSETGEN, "@/new/assets", VORTA_FONT_DIR}, 4096,
+         "assetgen: cannot write @/new/assets/pic_opening.bin: File too large\n"},
+    };
+    for (const write_failure &f : failures) {
+        SCOPED_TRACE(testing::PrintToString(f.args));
+        temp_root root, logs;
+        failing_fixture(root.path);
+        std::map<std::string, std::string> before = files_below(root.path);
+        std::vector<std::string> args;
+        for (const std::string &a : f.args)
+            args.push_back(in_root(a, root.path));
+        tool_result res = tool_finish(tool_start(args, logs.path, f.file_limit));
+        EXPECT_EQ(res.status, 1);
+        EXPECT_EQ(res.err, in_root(f.line, root.path));
+        EXPECT_EQ(res.out, "");
+        EXPECT_EQ(files_below(root.path), before);
         fs::permissions(root.path / "locked", fs::perms::owner_all);
     }
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/xgraft/xt_fixture.h"
 #include "tests/xgraft/xt_proc.h"
@@ -77,6 +79,43 @@ INSTANTIATE_TEST_SUITE_P(Inputs, XgraftInput,
                                            input_case{"one_byte_short", "0123456789abcdefghijklmnopqrstu"},
                                            input_case{"one_byte_long", "0123456789abcdefghijklmnopqrstuvw"},
                                            input_case{"other_build_same_length", "0123456789abcdefghijklmnopqrstuV"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Arguments, which xgraft does not take, are refused with its usage line before anything is
+// read or written: beside a vorta it would accept, an old Xvorta stays and chmod does not run.
+struct args_case {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const args_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class XgraftArgs : public XgraftRun, public ::testing::WithParamInterface<args_case> {};
+
+TEST_P(XgraftArgs, RefusedWithTheUsageLineWritingNothing)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    xt_write_file(dir + "/Xvorta", "an old Xvorta");
+    std::vector<std::string> argv{XT_XGRAFT_GOOD};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    xt_result r = xt_run(argv, dir, "", "", bin);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "an old Xvorta");
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, XgraftArgs,
+                         ::testing::Values(args_case{"a_word", {"foo"}},
+                                           args_case{"the_input", {"vorta"}},
+                                           args_case{"the_output", {"Xvorta"}},
+                                           args_case{"an_option", {"--help"}},
+                                           args_case{"an_empty_one", {""}},
+                                           args_case{"two", {"vorta", "Xvorta"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(XgraftRun, OutputThatCannotBeCreatedFails)

@@ -1,6 +1,10 @@
 // Byte buffers of the generator: big- and little-endian writers and the file writer.
 #include "tools/assetgen/ag_bytes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -58,5 +62,17 @@ bool ag_write_file(const std::string &path, const ag_bytes &b)
     if (!f)
         return false;
     bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok;
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok)
+        return true;
+    // A file cut short (a full disk) would pass for an asset; a link or a device stays.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        unlink(path.c_str());
+    errno = err;
+    return false;
 }

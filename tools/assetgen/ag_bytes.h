@@ -16,5 +16,6 @@ void ag_lef32(ag_bytes &b, float v);
 void ag_set_be32(ag_bytes &b, size_t at, uint32_t v);
 void ag_set_le32(ag_bytes &b, size_t at, uint32_t v);
 
-// False when the file cannot be written whole.
+// False when the file cannot be written whole: errno then says why, and a regular file left
+// cut short is removed.
 bool ag_write_file(const std::string &path, const ag_bytes &b);

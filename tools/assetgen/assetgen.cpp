@@ -1,7 +1,12 @@
 // Writes every built-in picture, mesh and animation into a folder, one file per asset.
-// Usage: assetgen OUTDIR FONTDIR (FONTDIR holds the DejaVu TrueType fonts).
+// Usage: assetgen OUTDIR FONTDIR (FONTDIR holds the DejaVu TrueType fonts; OUTDIR is made
+// when missing).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tools/assetgen/ag_font.h"
 #include "tools/assetgen/ag_meshes.h"
@@ -37,7 +42,7 @@ bool ag_store(const std::string &dir, const char *name, const ag_bytes &b)
     std::string path = dir + "/" + name + ".bin";
     if (ag_write_file(path, b))
         return true;
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
 }
 
@@ -48,6 +53,12 @@ int main(int argc, char **argv)
     if (argc != 3) {
         std::fprintf(stderr, "usage: assetgen OUTDIR FONTDIR\n");
         return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "assetgen: cannot make %s: %s\n", argv[1], ec.message().c_str());
+        return 1;
     }
     ag_font_dir(argv[2]);
     for (const ag_picture_entry &e : ag_picture_table) {

@@ -1,6 +1,8 @@
 // Renders every built-in picture to a PNG file, and all of them at half size on one sheet.
 // Usage: contactsheet OUTDIR (made when missing)
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
         }
         std::string path = std::string(argv[1]) + "/" + sheet_table[k].name + ".png";
         if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
-            std::fprintf(stderr, "contactsheet: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
             return 1;
         }
         int ox = k % cols * cell_w + 2, oy = k / cols * cell_h + 2;
@@ -87,7 +89,7 @@ int main(int argc, char **argv)
     }
     std::string sheet_path = std::string(argv[1]) + "/contact_sheet.png";
     if (!png_write_rgb(sheet_path.c_str(), sheet.w, sheet.h, sheet.rgb.data(), -1)) {
-        std::fprintf(stderr, "contactsheet: cannot write %s\n", sheet_path.c_str());
+        std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", sheet_path.c_str(), std::strerror(errno));
         return 1;
     }
     return 0;

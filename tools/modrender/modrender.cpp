@@ -1,7 +1,10 @@
 // Renders a tracker module to a WAV file through the demo's own player and mixer, tick by tick.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "music/music.h"
@@ -18,6 +21,7 @@ static void modrender_usage()
                  "Renders until the song freezes (speed 0) or its order index moves back.\n");
 }
 
+// False with errno set when the file cannot be read whole.
 static bool modrender_read(const char *path, std::vector<uint8_t> &bytes)
 {
     FILE *f = std::fopen(path, "rb");
@@ -28,7 +32,9 @@ static bool modrender_read(const char *path, std::vector<uint8_t> &bytes)
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + n);
     bool ok = !std::ferror(f);
+    int err = errno;
     std::fclose(f);
+    errno = err;
     return ok;
 }
 
@@ -64,6 +70,28 @@ static void modrender_wav_header(uint8_t *h, int32_t device, uint32_t data_bytes
     modrender_put16(h + 34, bits);
     std::memcpy(h + 36, "data", 4);
     modrender_put32(h + 40, data_bytes);
+}
+
+// The WAV file whole or not at all: one cut short (a full disk) is removed again, while a
+// device or a link of that name stays. False with errno set when it cannot be written.
+static bool modrender_write(const char *path, const uint8_t *header, const std::vector<uint8_t> &pcm)
+{
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(header, 1, 44, f) == 44 && std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
+    int err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok)
+        return true;
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+        unlink(path);
+    errno = err;
+    return false;
 }
 
 // Ticks until the song freezes or goes back to an earlier order, or the time runs out.
@@ -105,7 +133,7 @@ int main(int argc, char **argv)
     }
     std::vector<uint8_t> module;
     if (!modrender_read(argv[arg], module)) {
-        std::fprintf(stderr, "modrender: cannot read %s\n", argv[arg]);
+        std::fprintf(stderr, "modrender: cannot read %s: %s\n", argv[arg], std::strerror(errno));
         return 1;
     }
 
@@ -122,10 +150,8 @@ int main(int argc, char **argv)
 
     uint8_t header[44];
     modrender_wav_header(header, device, (uint32_t)pcm.size());
-    FILE *out = std::fopen(argv[arg + 1], "wb");
-    if (!out || std::fwrite(header, 1, sizeof header, out) != sizeof header ||
-        std::fwrite(pcm.data(), 1, pcm.size(), out) != pcm.size() || std::fclose(out) != 0) {
-        std::fprintf(stderr, "modrender: cannot write %s\n", argv[arg + 1]);
+    if (!modrender_write(argv[arg + 1], header, pcm)) {
+        std::fprintf(stderr, "modrender: cannot write %s: %s\n", argv[arg + 1], std::strerror(errno));
         return 1;
     }
     std::printf("%s: %.1f s, last position %d\n", argv[arg + 1],

@@ -3,22 +3,49 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+namespace {
+
+// libpng's own handlers print every error and warning; the caller prints one line instead,
+// with the errno of the write that failed.
+[[noreturn]] void png_quiet_error(png_structp png, png_const_charp)
+{
+    if (errno == 0)
+        errno = EIO;
+    png_longjmp(png, 1);
+}
+
+void png_quiet_warning(png_structp, png_const_charp)
+{
+}
+
+bool png_fail(const char *path, int reason)
+{
+    png_remove_file(path);
+    errno = reason;
+    return false;
+}
+
+}
 
 bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level)
 {
     FILE *f = std::fopen(path, "wb");
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
     png_infop info = png_create_info_struct(png);
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
+        int reason = errno;  // the clean-up may change it
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
-        return false;
+        return png_fail(path, reason);
     }
     png_init_io(png, f);
     if (level >= 0)
@@ -30,7 +57,18 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
         png_write_row(png, rgb + (size_t)y * w * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    // What is still buffered meets a full disk here.
+    if (std::fclose(f) != 0)
+        return png_fail(path, errno);
+    return true;
+}
+
+// A link or a device that the name stands for is not the writer's to remove.
+void png_remove_file(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+        unlink(path);
 }
 
 int png_check_writable(const char *path)

@@ -19,6 +19,8 @@ struct harness_exit {
     int32_t status;
 };
 
+struct harness_stop {};
+
 const std::function<void(const show_frame &)> *show_on_frame;
 uint32_t show_frames;
 uint32_t show_esc_tick;
@@ -93,6 +95,11 @@ void demo_exit(int32_t status)
 {
     std::fflush(stdout);
     throw harness_exit{status};
+}
+
+void show_stop()
+{
+    throw harness_stop{};
 }
 
 int32_t vid_init()
@@ -175,6 +182,9 @@ show_result show_run(const std::function<void(const show_frame &)> &on_frame, ui
         demo_timeline();
     } catch (const harness_exit &e) {
         r.status = e.status;
+    } catch (const harness_stop &) {
+        r.stopped = true;
+        show_paused = false;  // a stop from within vid_show skips its show_resume
     }
     std::fflush(stdout);
     dup2(saved_out, 1);

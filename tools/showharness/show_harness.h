@@ -17,10 +17,15 @@ struct show_result {
     std::string output;      // what it printed on standard output
     uint32_t frames;
     uint32_t ticks;
+    bool stopped;            // show_stop ended the run: the figures are those until then
 };
 
 // Esc is reported at the first poll at or after tick `esc_tick` (0: never).
 show_result show_run(const std::function<void(const show_frame &)> &on_frame, uint32_t esc_tick = 0);
+
+// Ends the run from within the frame callback: show_run returns at once, with `stopped` set.
+// The demo is left in the middle of its show, to be ended by the program rather than run again.
+[[noreturn]] void show_stop();
 
 // The timeline's part hook (null in the demo): part 0 is the start wait, 1 to 21 parts A to
 // U, 22 the still picture, 23 the closing wipe, 24 the results; event 0 comes before a part's

@@ -6,7 +6,9 @@
 // no frame: it is named on standard error and the others are still written.
 // Exit status: 0 when every tick asked for was written; 1 when one lies outside the show, a
 // file cannot be written or OUTDIR cannot be made (these two are found before the show runs,
-// with their reason); 2 for a wrong command line.
+// with their reason); 2 for a wrong command line. A write that fails while the show runs (a
+// full disk) ends the run with one line naming the file and the reason, and the files written
+// so far are removed again.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,15 @@ bool shot_parse_tick(const char *s, uint32_t *tick)
     return true;
 }
 
+// A run that could not write every frame leaves none of them.
+int shot_fail(const std::vector<std::string> &made, const std::string &path, int err)
+{
+    for (const std::string &p : made)
+        png_remove_file(p.c_str());
+    std::fprintf(stderr, "showshot: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+    return 1;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -84,34 +95,38 @@ int main(int argc, char **argv)
             return 1;
         }
 
-    bool ok = true;
     std::vector<uint32_t> before_first;
     std::vector<uint32_t> shown(shot_w * shot_h);
     bool have_shown = false;
     uint32_t shown_tick = 0, first_tick = 0;
+    std::vector<std::string> made;     // the files of this run, removed again when one fails
     std::vector<std::string> written;  // printed after the run: the harness holds standard output
+    std::string failed;                // the file that could not be written, with its errno
+    int failed_errno = 0;
     auto write_shown = [&](uint32_t tick) {
-        std::string name = "frame_" + std::to_string(tick) + ".png";
-        errno = 0;
-        if (!shot_write(shot_path(dir, tick), shown.data())) {
-            std::fprintf(stderr, "showshot: cannot write %s: %s\n", shot_path(dir, tick).c_str(),
-                         errno ? std::strerror(errno) : "the PNG writer failed");
-            ok = false;
-            return;
+        std::string path = shot_path(dir, tick);
+        if (!shot_write(path, shown.data())) {
+            failed_errno = errno;
+            failed = path;
+            return false;
         }
-        written.push_back(name + ": the frame shown at tick " + std::to_string(shown_tick));
+        made.push_back(path);
+        written.push_back("frame_" + std::to_string(tick) + ".png: the frame shown at tick " +
+                          std::to_string(shown_tick));
+        return true;
     };
     show_result r = show_run([&](const show_frame &f) {
         if (f.index == 0)
             first_tick = f.tick;
         // Every tick before this frame's is settled: it shows the frame kept, if any.
         while (!pending.empty() && *pending.begin() < f.tick) {
-            if (have_shown)
-                write_shown(*pending.begin());
-            else
+            if (!have_shown)
                 before_first.push_back(*pending.begin());
+            else if (!write_shown(*pending.begin()))
+                show_stop();
             pending.erase(pending.begin());
         }
+        // With nothing left to write, the rest of the show is run only for its end figures.
         if (pending.empty())
             return;
         std::memcpy(shown.data(), f.pixels, shown.size() * 4);
@@ -121,16 +136,20 @@ int main(int argc, char **argv)
     // Until the show ends, the last frame stays on screen.
     std::vector<uint32_t> outside = before_first;
     for (uint32_t tick : pending) {
+        if (!failed.empty())
+            break;
         if (have_shown && tick <= r.ticks)
             write_shown(tick);
         else
             outside.push_back(tick);
     }
+    if (!failed.empty())
+        return shot_fail(made, failed, failed_errno);
     for (const std::string &line : written)
         std::printf("%s\n", line.c_str());
     std::fprintf(stderr, "showshot: %u frames over %u ticks, the show ended with status %d\n", r.frames, r.ticks, r.status);
     for (uint32_t tick : outside)
         std::fprintf(stderr, "showshot: tick %u lies outside the show (frames from tick %u to its end at "
                      "tick %u): not written\n", tick, first_tick, r.ticks);
-    return ok && outside.empty() ? 0 : 1;
+    return outside.empty() ? 0 : 1;
 }
