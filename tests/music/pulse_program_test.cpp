@@ -194,15 +194,15 @@ std::string describe(const recording_watch &w)
     // The recorder writes in blocks of up to its latency, so a few tens of milliseconds either way
     // are its pace, not a loss.
     double short_ms = (seconds - recorded) * 1000;
-    char text[400];
+    char text[512];
     std::snprintf(text, sizeof text,
                   "what the test saw of the machine: in %.2f s of real time the recording grew by %.2f s of "
-                  "sound (%.0f ms %s); its longest pause %lld ms, ending %.1f s in; the test's own 10 ms "
-                  "sleeps overran by up to %lld ms; load average %.1f at the start, %.1f at the end, %d cores",
+                  "sound (%.0f ms %s); its longest pause %lld ms (about 100 ms is the recorder's pace), "
+                  "ending %.1f s in; the test's own 10 ms sleeps overran by up to %lld ms; load average %.1f "
+                  "at the start, %.1f at the end, %d cores",
                   seconds, recorded, std::fabs(short_ms), short_ms >= 0 ? "short" : "over",
-                  (long long)w.longest_pause_ms,
-                  (double)w.pause_end_ms / 1000, (long long)w.latest_wake_ms, w.load_start, w.load_end,
-                  usable_cores());
+                  (long long)w.longest_pause_ms, (double)w.pause_end_ms / 1000, (long long)w.latest_wake_ms,
+                  w.load_start, w.load_end, usable_cores());
     return text;
 }
 
@@ -364,7 +364,8 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
                      dir + "/recording.raw", dir + "/parec.log");
     // The monitor's silence comes through before the program starts.
     ASSERT_TRUE(recording_grows(start_wait_ms))
-        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n" << read_file(dir + "/parec.log");
+        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
+        << read_file(dir + "/parec.log");
     start_watch();
 
     // The program with the 16-bit device and the 320x240 grey mode; Esc 9 s after the answers.
