@@ -6,10 +6,13 @@
 // fails this test: it never passes without having played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int rate = 32000;             // the 16-bit device's frames a second
 constexpr const char *sink = "vorta_test_sink";
+// Starting the server and the recorder is no real-time check: a loaded machine may take many
+// seconds to run them.
+constexpr int64_t start_wait_ms = 30000;
 
 // The wrapper's library: in a multiarch folder (Debian's place) or a plain library folder.
 std::string find_pulsedsp()
@@ -119,6 +126,86 @@ match best_lag(const std::vector<int16_t> &recording, const std::vector<int16_t>
     return best;
 }
 
+// What the test sees of the machine while the song plays: how the recording grows against real
+// time and how late the test's own thread wakes. The server and the recorder stand for the card;
+// when they fall behind, the recording has gaps that the program did not cause, and a failed
+// comparison says so with these figures.
+struct recording_watch {
+    std::string path;
+    std::atomic<bool> done{false};
+    int64_t started_ms = 0, ended_ms = 0;
+    off_t first_size = 0, last_size = 0;
+    int64_t longest_pause_ms = 0, pause_end_ms = 0; // without growth, and when that pause ended
+    int64_t latest_wake_ms = 0;                       // the most a 10 ms sleep overran
+    double load_start = 0, load_end = 0;              // the one-minute load average
+};
+
+off_t size_of(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+double load_average()
+{
+    double load[1] = {-1};
+    getloadavg(load, 1);
+    return load[0];
+}
+
+// Runs in a thread of its own until done: the recording's size every 10 ms.
+void watch_recording(recording_watch &w)
+{
+    w.load_start = load_average();
+    w.started_ms = dsp_now_ms();
+    w.first_size = w.last_size = size_of(w.path);
+    int64_t grew_ms = w.started_ms, woke_ms = w.started_ms;
+    while (!w.done) {
+        usleep(10000);
+        int64_t now = dsp_now_ms();
+        w.latest_wake_ms = std::max(w.latest_wake_ms, now - woke_ms - 10);
+        woke_ms = now;
+        off_t size = size_of(w.path);
+        if (size == w.last_size)
+            continue;
+        if (now - grew_ms > w.longest_pause_ms) {
+            w.longest_pause_ms = now - grew_ms;
+            w.pause_end_ms = now - w.started_ms;
+        }
+        grew_ms = now;
+        w.last_size = size;
+    }
+    w.ended_ms = dsp_now_ms();
+    w.load_end = load_average();
+}
+
+int usable_cores()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+}
+
+// One line of the watch's figures, for a failure's message.
+std::string describe(const recording_watch &w)
+{
+    const double bytes_per_second = rate * 4;
+    double seconds = (double)(w.ended_ms - w.started_ms) / 1000;
+    double recorded = (double)(w.last_size - w.first_size) / bytes_per_second;
+    // The recorder writes in blocks of up to its latency, so a few tens of milliseconds either way
+    // are its pace, not a loss.
+    double short_ms = (seconds - recorded) * 1000;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "what the test saw of the machine: in %.2f s of real time the recording grew by %.2f s of "
+                  "sound (%.0f ms %s); its longest pause %lld ms (about 100 ms is the recorder's pace), "
+                  "ending %.1f s in; the test's own 10 ms sleeps overran by up to %lld ms; load average %.1f "
+                  "at the start, %.1f at the end, %d cores",
+                  seconds, recorded, std::fabs(short_ms), short_ms >= 0 ? "short" : "over",
+                  (long long)w.longest_pause_ms, (double)w.pause_end_ms / 1000, (long long)w.latest_wake_ms,
+                  w.load_start, w.load_end, usable_cores());
+    return text;
+}
+
 class ShowThroughPulse : public testing::Test {
 protected:
     void SetUp() override
@@ -140,6 +227,7 @@ protected:
     }
     void TearDown() override
     {
+        end_watch();
         show_end(show);
         for (pid_t *p : {&recorder, &server})
             if (*p > 0) {
@@ -207,13 +295,34 @@ protected:
     bool recording_grows(int64_t within_ms)
     {
         int64_t end = dsp_now_ms() + within_ms;
-        struct stat st;
-        while (dsp_now_ms() < end && waitpid(recorder, nullptr, WNOHANG) == 0) {
-            if (stat((dir + "/recording.raw").c_str(), &st) == 0 && st.st_size >= rate)
+        while (dsp_now_ms() < end) {
+            if (waitpid(recorder, nullptr, WNOHANG) == recorder) {
+                recorder = -1;
+                return false;
+            }
+            if (size_of(dir + "/recording.raw") >= rate)
                 return true;
             usleep(10000);
         }
         return false;
+    }
+
+    void start_watch()
+    {
+        watch.path = dir + "/recording.raw";
+        watcher = std::thread(watch_recording, std::ref(watch));
+    }
+    void end_watch()
+    {
+        watch.done = true;
+        if (watcher.joinable())
+            watcher.join();
+    }
+
+    // How a process waited for ended: gone, or still running after the wait.
+    static std::string how_it_ended(pid_t pid)
+    {
+        return pid > 0 ? "did not come within " + std::to_string(start_wait_ms / 1000) + " s" : "ended";
     }
 
     // Ends a process with a signal and waits for it; its exit status, or -1.
@@ -232,6 +341,8 @@ protected:
     std::vector<std::string> env;
     pid_t server = -1, recorder = -1;
     show_program show;
+    recording_watch watch;
+    std::thread watcher;
 };
 
 TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
@@ -245,13 +356,17 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
                     "-L", std::string("module-null-sink sink_name=") + sink + " rate=32000 channels=2 format=s16le",
                     "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path},
                    dir + "/server.out", dir + "/server.log");
-    ASSERT_TRUE(server_ready(10000)) << "the PulseAudio server did not start:\n" << read_file(dir + "/server.log");
+    ASSERT_TRUE(server_ready(start_wait_ms))
+        << "the PulseAudio server " << how_it_ended(server) << "; it printed:\n" << read_file(dir + "/server.log");
 
     recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
                       "--channels=2", "--latency-msec=100"},
                      dir + "/recording.raw", dir + "/parec.log");
     // The monitor's silence comes through before the program starts.
-    ASSERT_TRUE(recording_grows(10000)) << "parec recorded nothing:\n" << read_file(dir + "/parec.log");
+    ASSERT_TRUE(recording_grows(start_wait_ms))
+        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
+        << read_file(dir + "/parec.log");
+    start_watch();
 
     // The program with the 16-bit device and the 320x240 grey mode; Esc 9 s after the answers.
     ASSERT_TRUE(show_start(show, VORTA_PATH, pulsedsp.c_str(), "2\n2\n", dir + "/vorta.log", env));
@@ -263,6 +378,7 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
     std::string errors = show_errors(show);
     EXPECT_EQ(errors.find("/dev/dsp"), std::string::npos) << errors;
     usleep(1000000);
+    end_watch();
     stop(recorder, SIGINT);
     EXPECT_EQ(stop(server, SIGTERM), 0) << read_file(dir + "/server.log");
 
@@ -283,14 +399,17 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
     long onset_lag = (long)recorded_start - (long)render_start;
     size_t early = render_start + rate / 4, late = early + 8 * rate;
     ASSERT_LE(late + window, render.size());
+    std::string machine = describe(watch);
+    std::printf("%s\n", machine.c_str());
     ASSERT_LE((size_t)((long)late + onset_lag + reach) + window, recording.size())
-        << "the recording holds " << (double)(recording.size() - recorded_start) / rate << " s of the song";
+        << "the recording holds " << (double)(recording.size() - recorded_start) / rate << " s of the song; "
+        << machine;
     match first = best_lag(recording, render, early, window, onset_lag, reach);
     match second = best_lag(recording, render, late, window, onset_lag, reach);
-    EXPECT_GT(first.correlation, 0.99);
-    EXPECT_GT(second.correlation, 0.99);
+    EXPECT_GT(first.correlation, 0.99) << machine;
+    EXPECT_GT(second.correlation, 0.99) << machine;
     EXPECT_LE(std::labs(second.lag - first.lag), steady)
-        << "offset " << first.lag << " frames at 0.25 s, " << second.lag << " frames at 8.25 s";
+        << "offset " << first.lag << " frames at 0.25 s, " << second.lag << " frames at 8.25 s; " << machine;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         server = xt_xvfb_start(GetParam());
-        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start: " << server.why;
         setenv("DISPLAY", server.display.c_str(), 1);
         look = XOpenDisplay(server.display.c_str());
         ASSERT_NE(look, nullptr);

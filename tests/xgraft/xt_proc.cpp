@@ -5,13 +5,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -141,6 +144,76 @@ void xt_write_file(const std::string &path, const std::string &bytes, int mode)
     chmod(path.c_str(), (mode_t)mode);
 }
 
+// True once something accepts a connection on the X server's socket for display number.
+static bool xt_x_socket_answers(const std::string &number)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", number.c_str());
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    bool up = connect(s, (sockaddr *)&address, sizeof address) == 0;
+    close(s);
+    return up;
+}
+
+static double xt_seconds_since(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+static std::string xt_seconds_text(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+// Reads what the server wrote on its display descriptor so far into number; true at the line's end.
+static bool xt_read_display_number(int fd, std::string &number)
+{
+    char c;
+    while (read(fd, &c, 1) == 1) {
+        if (c == '\n')
+            return true;
+        number += c;
+    }
+    return false;
+}
+
+// Waits for the server started as pid to name its display on fd and then to accept a connection
+// on its socket; the display number, or "" with the reason in why.
+static std::string xt_xvfb_wait(pid_t pid, int fd, std::string &why)
+{
+    auto started = std::chrono::steady_clock::now();
+    std::string number;
+    bool named = false;
+    while (xt_seconds_since(started) < xt_xvfb_wait_seconds) {
+        int st;
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+            why = "Xvfb ended with status " + std::to_string(xt_status(st)) + " after " +
+                  xt_seconds_text(xt_seconds_since(started));
+            return "";
+        }
+        if (!named) {
+            pollfd p{fd, POLLIN, 0};
+            // A descriptor closed without a number: the server is ending, seen on the next turn.
+            if (poll(&p, 1, 100) == 1 && !(p.revents & POLLIN))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            named = xt_read_display_number(fd, number);
+        } else if (xt_x_socket_answers(number)) {
+            return number;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    why = named ? "the socket of Xvfb's display :" + number + " took no connection"
+                : "Xvfb named no display";
+    why += " within " + std::to_string(xt_xvfb_wait_seconds) + " s";
+    return "";
+}
+
 xt_xvfb xt_xvfb_start(int depth)
 {
     int fds[2];
@@ -148,33 +221,38 @@ xt_xvfb xt_xvfb_start(int depth)
         std::abort();
     std::string screen = "1024x768x" + std::to_string(depth);
     std::string fd_arg = std::to_string(fds[1]);
+    std::string log_dir = xt_tempdir();
+    std::string log = log_dir + "/xvfb.log";
     pid_t pid = fork();
     if (pid == 0) {
         // The server goes with the test, however the test ends.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         int devnull = open("/dev/null", O_RDWR);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
+        dup2(out, 1);
+        dup2(out, 2);
         execlp("Xvfb", "Xvfb", "-displayfd", fd_arg.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                "tcp", "-noreset", (char *)nullptr);
+        std::fprintf(stderr, "cannot run Xvfb: %s\n", std::strerror(errno));
         _exit(127);
     }
     close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
     // Xvfb writes its display number once it accepts clients.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    std::string why;
+    std::string number = xt_xvfb_wait(pid, fds[0], why);
     close(fds[0]);
     if (number.empty()) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return {-1, ""};
+        std::string printed = xt_read_file(log);
+        why += printed.empty() ? "; it printed nothing" : "; it printed:\n" + printed;
     }
-    return {pid, ":" + number};
+    // The server keeps writing to its log after the folder is gone.
+    xt_rmdir(log_dir);
+    if (number.empty())
+        return {-1, "", why};
+    return {pid, ":" + number, ""};
 }
 
 void xt_xvfb_stop(xt_xvfb &x)

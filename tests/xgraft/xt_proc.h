@@ -41,6 +41,9 @@ void xt_write_file(const std::string &path, const std::string &bytes, int mode =
 struct xt_xvfb {
     pid_t pid;
     std::string display; // ":N", empty when the server did not start
+    std::string why;     // when it did not: how long it was waited for, how it ended, what it printed
 };
+// Starting a server is no real-time check: a loaded machine may take many seconds to run it.
+constexpr int xt_xvfb_wait_seconds = 60;
 xt_xvfb xt_xvfb_start(int depth);
 void xt_xvfb_stop(xt_xvfb &x);

@@ -9,6 +9,10 @@
 
 namespace {
 
+// Waiting for the program's window or picture is no real-time check: a loaded machine may take
+// many seconds to start it.
+constexpr double patience_seconds = 30;
+
 // The top-level window with the demo's title, or 0 when none has appeared yet.
 Window find_window(Display *d)
 {
@@ -49,7 +53,7 @@ protected:
     void SetUp() override
     {
         server = xt_xvfb_start(GetParam());
-        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start: " << server.why;
         look = XOpenDisplay(server.display.c_str());
         ASSERT_NE(look, nullptr);
     }
@@ -81,7 +85,7 @@ TEST_P(XvortaServer, PixelSizeAnswerSetsTheWindow)
         xt_write(x, "0\n" + c.answer);
         if (c.end_input)
             xt_close_input(x);
-        Window w = wait_window(look, 10);
+        Window w = wait_window(look, patience_seconds);
         ASSERT_NE(w, 0u);
         XWindowAttributes wa;
         ASSERT_TRUE(XGetWindowAttributes(look, w, &wa));
@@ -102,11 +106,11 @@ TEST_P(XvortaTwoByte, DoublePixelsLeaveOddLinesBlack)
 {
     xt_child x = xt_spawn({XT_XVORTA}, "", server.display);
     xt_write(x, "0\n2\n");
-    Window w = wait_window(look, 10);
+    Window w = wait_window(look, patience_seconds);
     ASSERT_NE(w, 0u);
     // Let the show put a few frames with something on them.
     bool lit = false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience_seconds);
     while (!lit && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         XImage *shot = XGetImage(look, w, 0, 0, 640, 480, AllPlanes, ZPixmap);
