@@ -332,14 +332,18 @@ TEST_P(GrantedRate, IsTheMixersRate)
     std::vector<uint8_t> heard;
     dsp_card_clock clock{frame * (uint32_t)c.granted};
     uint64_t silence = 0;
+    int64_t card_ms = 0;
     {
         clock.kept = &heard;
         card_thread player(card, clock);
         music_start(70);
         dsp_sleep_ms(2500);
         silence = player.silence;
+        card_ms = player.card_ns / 1000000;
         music_stop();
     }
+    // What the stand-in saw of the machine: its clock stands still while its steps come late.
+    std::string machine = " (the card's clock ran " + std::to_string(card_ms) + " ms of about 2500 ms)";
     dsp_card_close(card);
 
     // The same note rendered at the driver's own rate, as with a device that grants it.
@@ -355,8 +359,8 @@ TEST_P(GrantedRate, IsTheMixersRate)
     }
 
     // The card played at the granted rate for about two seconds and found the bytes it wanted.
-    EXPECT_GT(heard.size(), 2u * frame * (uint32_t)c.granted);
-    EXPECT_LE(silence, dsp_card_step_bytes(clock));
+    EXPECT_GT(heard.size(), 2u * frame * (uint32_t)c.granted) << machine;
+    EXPECT_LE(silence, dsp_card_step_bytes(clock)) << machine;
     double heard_hz = c.granted / samples_per_cycle(left_samples(heard, c.device), 1000);
     double render_hz = c.asked / samples_per_cycle(left_samples(render, c.device), 1000);
     EXPECT_NEAR(render_hz / held_note_hz, 1.0, 0.005) << render_hz << " Hz";

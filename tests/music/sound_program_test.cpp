@@ -5,7 +5,10 @@
 // would come to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -51,11 +54,31 @@ protected:
     // Collects standard output until ms after the start, the card playing or not.
     void run_until(int64_t ms, bool card_plays)
     {
-        while (dsp_now_ms() - show.started_ms < ms) {
+        if (load_start < 0)
+            getloadavg(&load_start, 1);
+        int64_t last = dsp_now_ms();
+        while (last - show.started_ms < ms) {
             show_collect(show, 5);
             if (card_plays)
                 dsp_card_play(card, card_rate);
+            int64_t now = dsp_now_ms();
+            longest_step_ms = std::max(longest_step_ms, now - last);
+            last = now;
         }
+    }
+
+    // What the test saw of the machine, for the message of a check that real time decides: a
+    // busy machine shows in its own loop of 5 ms steps coming late, and in the load.
+    std::string machine() const
+    {
+        double load_now = 0;
+        getloadavg(&load_now, 1);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      " (the test's own 5 ms steps took up to %lld ms; load average %.1f at the start, %.1f "
+                      "now, %ld cores)",
+                      (long long)longest_step_ms, load_start, load_now, sysconf(_SC_NPROCESSORS_ONLN));
+        return line;
     }
 
     // No process left behind: every orphan would have come to this subreaper.
@@ -68,6 +91,8 @@ protected:
 
     dsp_card card;
     uint32_t card_rate = card_rate_8bit;    // bytes a second that run_until plays
+    int64_t longest_step_ms = 0;            // the longest step of run_until's loop
+    double load_start = -1;                 // the one-minute load average as run_until began
     show_program show;
 };
 
@@ -108,7 +133,7 @@ TEST_F(ShowWithCard, ShowOutlivesItsSoundProcess)
     int64_t took = show_quit(show);
     EXPECT_LT(took, 1000);
     EXPECT_EQ(show.status, 1);
-    EXPECT_EQ(show_last_line(show), "Kuin kaunis Jurmala") << show.text;
+    EXPECT_EQ(show_last_line(show), "Kuin kaunis Jurmala") << show.text << machine();
     expect_no_process_left();
 }
 
@@ -236,7 +261,8 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
     uint64_t ran_ms = (uint64_t)(dsp_now_ms() - show.started_ms);
     EXPECT_LT(took, 1000);
     EXPECT_EQ(show.status, 1);
-    EXPECT_EQ(show_last_line(show), "Juu-pati.") << show.text.substr(show.text.size() > 200 ? show.text.size() - 200 : 0);
+    EXPECT_EQ(show_last_line(show), "Juu-pati.")
+        << show.text.substr(show.text.size() > 200 ? show.text.size() - 200 : 0) << machine();
     EXPECT_EQ(sound_lines(show_errors(show)), c.sound_errors);
     if (c.takes_every_byte) {
         // At most a third of a second and a tick ahead of the time the demo ran (Esc comes
@@ -246,14 +272,14 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_LE((uint64_t)st.st_size,
                   ran_ms * card_rate_8bit / 1000 + card_rate_8bit / 3 + tick_bytes_8bit);
-        EXPECT_GE((uint64_t)st.st_size, 8 * card_rate_8bit);
+        EXPECT_GE((uint64_t)st.st_size, 8 * card_rate_8bit) << machine();
     }
     if (c.read_by_cat) {
         EXPECT_LE(card.played, ran_ms * card_rate_8bit / 1000 + card_rate_8bit / 3 + tick_bytes_8bit);
-        EXPECT_GE(card.played, 8 * card_rate_8bit);
+        EXPECT_GE(card.played, 8 * card_rate_8bit) << machine();
     }
     if (c.closed_in_child) {
-        EXPECT_GE(card.played, 8 * card_rate_8bit) << "the card heard too little";
+        EXPECT_GE(card.played, 8 * card_rate_8bit) << "the card heard too little" << machine();
     }
     if (c.fail) {
         EXPECT_EQ(card.played, 0u);
