@@ -1,12 +1,9 @@
 // Byte buffers of the generator: big- and little-endian writers and the file writer.
 #include "tools/assetgen/ag_bytes.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "tools/filewrite/file_write.h"
 
 void ag_put(ag_bytes &b, const char *tag)
 {
@@ -58,21 +55,5 @@ void ag_set_le32(ag_bytes &b, size_t at, uint32_t v)
 
 bool ag_write_file(const std::string &path, const ag_bytes &b)
 {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok)
-        return true;
-    // A file cut short (a full disk) would pass for an asset; a link or a device stays.
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        unlink(path.c_str());
-    errno = err;
-    return false;
+    return file_write_whole(path.c_str(), b.data(), b.size());
 }

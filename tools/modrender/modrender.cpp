@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "music/music.h"
 #include "music/pt.h"
 #include "sound/sd.h"
+#include "tools/filewrite/file_write.h"
 
 static void modrender_usage()
 {
@@ -72,28 +71,6 @@ static void modrender_wav_header(uint8_t *h, int32_t device, uint32_t data_bytes
     modrender_put32(h + 40, data_bytes);
 }
 
-// The WAV file whole or not at all: one cut short (a full disk) is removed again, while a
-// device or a link of that name stays. False with errno set when it cannot be written.
-static bool modrender_write(const char *path, const uint8_t *header, const std::vector<uint8_t> &pcm)
-{
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(header, 1, 44, f) == 44 && std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok)
-        return true;
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
-        unlink(path);
-    errno = err;
-    return false;
-}
-
 // Ticks until the song freezes or goes back to an earlier order, or the time runs out.
 static std::vector<uint8_t> modrender_song(int32_t device, double seconds)
 {
@@ -148,9 +125,10 @@ int main(int argc, char **argv)
     }
     std::vector<uint8_t> pcm = modrender_song(device, seconds);
 
-    uint8_t header[44];
-    modrender_wav_header(header, device, (uint32_t)pcm.size());
-    if (!modrender_write(argv[arg + 1], header, pcm)) {
+    std::vector<uint8_t> wav(44);
+    modrender_wav_header(wav.data(), device, (uint32_t)pcm.size());
+    wav.insert(wav.end(), pcm.begin(), pcm.end());
+    if (!file_write_whole(argv[arg + 1], wav.data(), wav.size())) {
         std::fprintf(stderr, "modrender: cannot write %s: %s\n", argv[arg + 1], std::strerror(errno));
         return 1;
     }
