@@ -13,6 +13,16 @@ namespace {
 // many seconds to start it.
 constexpr double patience_seconds = 30;
 
+// A window that goes away between the listing of the windows and the question of its name (the
+// killed program's, which the server drops at any moment) answers BadWindow; Xlib's own handler
+// would end the test's process for it. Any other error fails the test.
+int ignore_bad_window(Display *, XErrorEvent *e)
+{
+    if (e->error_code != BadWindow)
+        ADD_FAILURE() << "X error " << (int)e->error_code << " on request " << (int)e->request_code;
+    return 0;
+}
+
 // The top-level window with the demo's title, or 0 when none has appeared yet.
 Window find_window(Display *d)
 {
@@ -56,6 +66,7 @@ protected:
         ASSERT_FALSE(server.display.empty()) << "Xvfb did not start: " << server.why;
         look = XOpenDisplay(server.display.c_str());
         ASSERT_NE(look, nullptr);
+        XSetErrorHandler(ignore_bad_window);
     }
     void TearDown() override
     {
