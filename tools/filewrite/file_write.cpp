@@ -18,9 +18,14 @@ bool file_write_whole(const char *path, const uint8_t *data, size_t size)
     }
     if (ok)
         return true;
+    file_remove_regular(path);
+    errno = err;
+    return false;
+}
+
+void file_remove_regular(const char *path)
+{
     struct stat st;
     if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
         unlink(path);
-    errno = err;
-    return false;
 }

@@ -3,11 +3,12 @@
 
 #include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "tools/filewrite/file_write.h"
 
 namespace {
 
@@ -63,12 +64,9 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
     return true;
 }
 
-// A link or a device that the name stands for is not the writer's to remove.
 void png_remove_file(const char *path)
 {
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
-        unlink(path);
+    file_remove_regular(path);
 }
 
 int png_check_writable(const char *path)
