@@ -54,10 +54,6 @@ constexpr int32_t music_stop_wait_ms = 200;
 // wrapper that closes its emulated descriptors in a forked child). -1 when there is none.
 extern int32_t music_device_spare_fd;
 
-// How much sound the device may hold before the sound process waits with its next request: a
-// device that takes bytes faster than it plays them cannot race the show ahead of what is heard.
-constexpr int64_t music_lead_limit_ns = 1000000000 / 3;
-
 // Samples (device 1) or stereo frames (device 2) a second that the device plays: the rate the
 // open /dev/dsp granted, or the driver's own (21,700 or 32,000) when none was opened, as in
 // tools that render offline.

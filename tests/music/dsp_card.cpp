@@ -2,6 +2,7 @@
 #include "tests/music/dsp_card.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -85,9 +86,11 @@ void dsp_card_step(dsp_card &card, dsp_card_clock &clock)
         int waiting = 0;
         if (ioctl(card.fd, FIONREAD, &waiting) != 0 || waiting == 0)
             return;
-        clock.last_ns = now;
+        clock.last_ns = now + clock.stand_ms * 1000000;
         return;
     }
+    if (now < clock.last_ns)
+        return;
     clock.played_ns += std::min(now - clock.last_ns, dsp_card_step_max_ms * 1000000);
     clock.last_ns = now;
     uint64_t due = (uint64_t)((unsigned __int128)clock.played_ns * clock.rate / 1000000000);
@@ -127,4 +130,13 @@ void dsp_card_close(dsp_card &card)
     unlink(card.path.c_str());
     rmdir(card.dir.c_str());
     unsetenv(dsp_fifo_var);
+}
+
+std::string dsp_machine_load()
+{
+    double load = 0;
+    getloadavg(&load, 1);
+    char line[80];
+    std::snprintf(line, sizeof line, "load average %.1f on %ld cores", load, sysconf(_SC_NPROCESSORS_ONLN));
+    return line;
 }

@@ -34,7 +34,7 @@ void dsp_card_play(dsp_card &card, uint32_t bytes_per_second);
 // A card that plays at its own rate on a clock of its own: each step plays what its clock says
 // is due since the last step, and what the FIFO lacks then is silence that it plays (an
 // underrun: the clock does not wait for bytes). The clock starts at the first step that finds
-// a byte, and one step advances it by at most dsp_card_step_max_ms: a reader descheduled for
+// a byte (or stand_ms after it, a card that starts late), and one step advances it by at most dsp_card_step_max_ms: a reader descheduled for
 // longer plays on late, as if the card had stood still, instead of counting an underrun that
 // the program did not cause.
 // A player that keeps a buffer of its own (own bytes) reads the FIFO into it whenever it has
@@ -43,6 +43,7 @@ constexpr int64_t dsp_card_step_max_ms = 5;
 struct dsp_card_clock {
     uint32_t rate;              // bytes a second it plays
     uint32_t own = 0;           // bytes of its own buffer; 0: it plays straight from the FIFO
+    int64_t stand_ms = 0;       // its clock stands this long after its first byte
     int64_t last_ns = 0;        // the test's monotonic time at the last step; 0 before the start
     int64_t played_ns = 0;      // the card's own time since its start
     uint64_t played = 0;        // bytes played
@@ -57,6 +58,9 @@ uint64_t dsp_card_step_bytes(const dsp_card_clock &clock);
 
 // Closes the read end, removes the FIFO and its folder, unsets the variable.
 void dsp_card_close(dsp_card &card);
+
+// The machine's load for a failed check that real time decides: "load average L on N cores".
+std::string dsp_machine_load();
 
 // Answers the sound-device menu with one line on standard input, its output captured and
 // dropped; music_select_device's result.

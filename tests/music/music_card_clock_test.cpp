@@ -81,36 +81,23 @@ struct clock_card_case {
     int capacity;           // the FIFO's buffer (dsp_card.h: what it holds)
     uint32_t rate;          // bytes a second the card plays
     const char *odelay;     // how the device answers SNDCTL_DSP_GETODELAY (dsp_fifo.h), or null
-    bool socket;            // a socket in front of the FIFO, as a sound server's OSS wrapper has
     uint32_t own = 0;       // a player's own buffer (dsp_card.h)
     bool paused = false;    // the sound process is stopped for 2 s at 10 s
+    int64_t stand_ms = 0;   // the card's clock starts this long after its first byte
 };
 
-// Cards 1.6 % fast at 8 bits (a device that plays 22,050 Hz for 21,700) and 2 % at 16 bits,
-// exact ones and ones 2 % slow. Behind a FIFO the sound process reads what the FIFO holds;
-// where the device answers GETODELAY it is a card, and only its answer tells (behind a socket,
-// whose buffer holds far more than a third of a second, it never blocks either). The small
-// FIFOs hold a few hundred milliseconds (8,060 bytes at 8 bits, 29,248 at 16): only the
-// program's own pacing, and not a busy machine's scheduling of it, can run them dry; the 64 KiB
-// one holds three seconds and never fills. Players reading the FIFO into 8 and 32 KiB of their
-// own take that much at once when they start. A card whose sound process stops for 2 s plays
-// its buffer dry meanwhile.
+// The wiring of the pacing to real devices; what it decides for every kind of device is tested
+// on a simulated clock (pace_model_test.cpp). Where the device answers GETODELAY it is a card,
+// and only its answer tells what it holds: a card 2 % slow with a buffer of three seconds, the
+// same card starting 0.6 s late, and an exact one whose sound process is stopped for 2 s at
+// 10 s (it plays its buffer dry meanwhile). Behind a plain FIFO the sound process reads what the
+// FIFO holds: a player 1.6 % fast (a device that plays 22,050 Hz for 21,700) that reads the
+// FIFO into 32 KiB of its own, which it takes at once when it starts.
 const clock_card_case clock_cards[] = {
-    {"dsp8_fast_fifo", "1\n", 8192, 22047, nullptr, false},
-    {"dsp8_fast_deep_fifo", "1\n", 65536, 22047, nullptr, false},
-    {"dsp8_fast_deep_card_odelay", "1\n", 65536, 22047, "fifo", false},
-    {"dsp16_fast_fifo", "2\n", 32768, 130560, nullptr, false},
-    {"dsp16_fast_deep_fifo", "2\n", 65536, 130560, nullptr, false},
-    {"dsp8_slow_fifo", "1\n", 8192, 21266, nullptr, false},
-    {"dsp8_slow_deep_card_odelay", "1\n", 65536, 21266, "fifo", false},
-    {"dsp16_exact_card_odelay", "2\n", 32768, 128000, "fifo", false},
-    {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", false, 0, true},
-    {"dsp8_fast_fifo_player_8k", "1\n", 65536, 22047, nullptr, false, 8192},
-    {"dsp8_fast_fifo_player_32k", "1\n", 65536, 22047, nullptr, false, 32768},
-    {"dsp8_fast_socket_odelay", "1\n", 8192, 22047, "clock:22047", true},
-    {"dsp16_fast_socket_odelay", "2\n", 32768, 130560, "clock:130560", true},
-    {"dsp8_exact_socket_odelay", "1\n", 8192, 21700, "clock:21700", true},
-    {"dsp16_slow_socket_odelay", "2\n", 32768, 125440, "clock:125440", true},
+    {"dsp8_slow_deep_card_odelay", "1\n", 65536, 21266, "fifo"},
+    {"dsp8_slow_deep_card_odelay_stands_600ms_at_start", "1\n", 65536, 21266, "fifo", 0, false, 600},
+    {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", 0, true},
+    {"dsp8_fast_fifo_player_32k", "1\n", 65536, 22047, nullptr, 32768},
 };
 
 constexpr int64_t run_ms = 60000, judged_ms = 20000;
@@ -132,8 +119,6 @@ card_result play_a_minute(const clock_card_case &c)
     card_result r = {};
     if (c.odelay)
         setenv(dsp_fifo_odelay_var, c.odelay, 1);
-    if (c.socket)
-        setenv(dsp_fifo_socket_var, "1", 1);
     signal(SIGCHLD, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     dsp_card card;
@@ -145,6 +130,7 @@ card_result play_a_minute(const clock_card_case &c)
     r.ok = 1;
     dsp_card_clock clock{c.rate};
     clock.own = c.own;
+    clock.stand_ms = c.stand_ms;
     card_thread player(card, clock);
     music_start(70);
     if (c.paused) {
@@ -207,10 +193,10 @@ uint64_t tick_bytes(const clock_card_case &c)
 
 // Every card plays for a minute at once, each in a child process: what the sound process takes
 // the device to hold must not drift from what the card holds, so over the last 20 s (from 40 s
-// on, long after a third of a second of drift) the card plays no silence beyond one step of its
-// own clock, and its FIFO never holds more than the third of a second that the sound process
-// keeps ahead and the tick in its hands. A paused card holds that again a second after the
-// resume. A card stand-in that a busy machine ran so late that its clock played no faster than
+// on, long after a third of a second of drift, a late start or a pause) the card plays no
+// silence beyond one step of its own clock, and its FIFO never holds more than the third of a
+// second that the sound process keeps ahead and the tick in its hands. A paused card holds that
+// again a second after the resume. A card stand-in that a busy machine ran so late that its clock played no faster than
 // the program's rate has shown nothing of a fast card: that row is reported as not made.
 TEST(CardClock, CardsWithAClockNeverRunDry)
 {
@@ -246,7 +232,7 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
         uint64_t seen_rate = (r.played_judged + r.silence_judged) * 1000 / judged_ms;
         std::string machine = " (the card's clock ran " + std::to_string(r.card_ms_judged) + " ms of the last " +
                               std::to_string(judged_ms) + " ms and played " + std::to_string(seen_rate) +
-                              " B/s for its " + std::to_string(c.rate) + ")";
+                              " B/s for its " + std::to_string(c.rate) + "; " + dsp_machine_load() + ")";
         if (c.rate > program_rate(c) && seen_rate <= program_rate(c)) {
             not_made += std::string(" ") + c.name + machine;
             continue;
@@ -256,9 +242,7 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
         EXPECT_GE(r.played_judged, (uint64_t)c.rate * judged_ms / 1000 * 9 / 10)
             << "the card did not play at its rate" << machine;
         uint64_t held_bound = program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate});
-        if (!c.socket) {
-            EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card";
-        }
+        EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card" << machine;
         if (c.paused) {
             EXPECT_LE(r.held_after, held_bound) << "after the pause; " << r.held_before << " bytes before it";
         }
@@ -343,7 +327,8 @@ TEST_P(GrantedRate, IsTheMixersRate)
         music_stop();
     }
     // What the stand-in saw of the machine: its clock stands still while its steps come late.
-    std::string machine = " (the card's clock ran " + std::to_string(card_ms) + " ms of about 2500 ms)";
+    std::string machine = " (the card's clock ran " + std::to_string(card_ms) + " ms of about 2500 ms; " +
+                          dsp_machine_load() + ")";
     dsp_card_close(card);
 
     // The same note rendered at the driver's own rate, as with a device that grants it.

@@ -72,6 +72,7 @@ TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
 
     std::atomic<uint64_t> played{0};
     std::atomic<uint64_t> silence{0};
+    std::atomic<int64_t> card_ns{0};
     std::atomic<bool> done{false};
     // The card, on a thread that takes none of the music's signals.
     std::thread reader([&] {
@@ -83,6 +84,7 @@ TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
             dsp_card_step(card, clock);
             played = clock.played;
             silence = clock.silence;
+            card_ns = clock.played_ns;
             usleep(1000);
         }
     });
@@ -99,10 +101,13 @@ TEST_P(SongPacedByCard, PositionNeverLeadsTheCard)
     done = true;
     reader.join();
 
-    EXPECT_GT(played.load(), 2u * c.rate);
-    EXPECT_LE(lead_most, (int64_t)(c.fragments_bytes + c.tick_bytes));
+    // What the stand-in saw of the machine: its clock stands still while its steps come late.
+    std::string machine = " (the card's clock ran " + std::to_string(card_ns / 1000000) + " ms of about 3000 ms; " +
+                          dsp_machine_load() + ")";
+    EXPECT_GT(played.load(), 2u * c.rate) << machine;
+    EXPECT_LE(lead_most, (int64_t)(c.fragments_bytes + c.tick_bytes)) << "bytes mixed ahead of the card" << machine;
     // A card left waiting by a sound process that held back would play silence.
-    EXPECT_LE(silence.load(), dsp_card_step_bytes(dsp_card_clock{c.rate}));
+    EXPECT_LE(silence.load(), dsp_card_step_bytes(dsp_card_clock{c.rate})) << machine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, SongPacedByCard,

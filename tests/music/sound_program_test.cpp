@@ -30,6 +30,9 @@ constexpr uint32_t card_rate_8bit = 21700;
 // One tick of the built-in song (tempo 175) on the 8-bit device.
 constexpr uint32_t tick_bytes_8bit = 310;
 
+// The lines of standard error that speak of the sound.
+std::string sound_lines(const std::string &errors);
+
 class ShowWithCard : public testing::Test {
 protected:
     void SetUp() override
@@ -134,6 +137,34 @@ TEST_F(ShowWithCard, ShowOutlivesItsSoundProcess)
     EXPECT_LT(took, 1000);
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show_last_line(show), "Kuin kaunis Jurmala") << show.text << machine();
+    expect_no_process_left();
+}
+
+// A player that reads the 64 KiB FIFO for 3 s, stops, and leaves at 4 s while the FIFO holds a
+// third of a second: within a second the sound process ends with the broken pipe on standard
+// error, and the show goes on in time on the tick timer (an Esc 12 s after the start gives the
+// farewell of part B, 7.3 to 14.6 s of music).
+TEST_F(ShowWithCard, AReaderThatLeavesEndsTheSoundNotTheShow)
+{
+    ASSERT_GE(fcntl(card.fd, F_SETPIPE_SZ, 65536), 65536);
+    start();
+    run_until(3000, true);
+    run_until(4000, false);
+    close(card.fd);
+    card.fd = -1;
+    int64_t left_ms = dsp_now_ms();
+    const std::string broken = "vorta: the show goes on without sound: cannot write to /dev/dsp: Broken pipe\n";
+    while (sound_lines(show_errors(show)).empty() && dsp_now_ms() - left_ms < 3000)
+        run_until(dsp_now_ms() - show.started_ms + 10, false);
+    int64_t took_ms = dsp_now_ms() - left_ms;
+    EXPECT_EQ(sound_lines(show_errors(show)), broken);
+    EXPECT_LT(took_ms, 1000) << machine();
+    run_until(12000, false);
+    EXPECT_TRUE(children_of(show.pid).empty()) << "the sound process is still there";
+    int64_t took = show_quit(show);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show_last_line(show), "Juu-pati.") << show.text << machine();
     expect_no_process_left();
 }
 
