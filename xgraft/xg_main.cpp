@@ -1,4 +1,5 @@
 // xgraft: writes Xvorta from vorta with the built-in block-delta table and marks it executable.
+// Arguments, if any, are ignored.
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,13 +21,8 @@
     xg_die(why);
 }
 
-int main(int argc, char **)
+int main()
 {
-    // A call with arguments reads and writes nothing: an old Xvorta stays as it was.
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
-        return 2;
-    }
     int32_t n = xg_load("vorta");
     if (n < 0)
         xg_die(xg_error);

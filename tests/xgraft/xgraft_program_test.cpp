@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, XgraftInput,
                                            input_case{"other_build_same_length", "0123456789abcdefghijklmnopqrstuV"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Arguments, which xgraft does not take, are refused with its usage line before anything is
-// read or written: beside a vorta it would accept, an old Xvorta stays and chmod does not run.
+// Arguments are ignored: beside a vorta that it accepts, xgraft writes Xvorta over an old one
+// and runs the command, as without them.
 struct args_case {
     const char *name;
     std::vector<std::string> args;
@@ -95,18 +95,19 @@ void PrintTo(const args_case &c, std::ostream *os)
 
 class XgraftArgs : public XgraftRun, public ::testing::WithParamInterface<args_case> {};
 
-TEST_P(XgraftArgs, RefusedWithTheUsageLineWritingNothing)
+TEST_P(XgraftArgs, IgnoredXvortaWrittenAsWithoutThem)
 {
     xt_write_file(dir + "/vorta", xt_fixture_input);
     xt_write_file(dir + "/Xvorta", "an old Xvorta");
     std::vector<std::string> argv{XT_XGRAFT_GOOD};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     xt_result r = xt_run(argv, dir, "", "", bin);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "an old Xvorta");
-    EXPECT_FALSE(exists("chmod-ran"));
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "HEAD456789abTAIL");
+    EXPECT_EQ(xt_read_file(dir + "/chmod-ran"), "a+x Xvorta\n");
+    EXPECT_FALSE(exists("foo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, XgraftArgs,
