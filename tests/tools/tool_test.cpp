@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
-// showsheet and make_seeds are run where they cannot write, as are the other two, modrender
-// and assetgen, these four also on a full disk.
+// showsheet and make_seeds are run where they cannot write, as are the other two, modrender,
+// assetgen and sagmake, these five also on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -281,6 +281,8 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_MODRENDER, "dir", {"@/out.wav"}, 1, "modrender: cannot read ", "dir: Is a directory"},
         {VORTA_ASSETGEN, "file/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "file/sub: Not a directory"},
         {VORTA_ASSETGEN, "locked/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "locked/sub: Permission denied", true},
+        {VORTA_SAGMAKE, "missing", {"@/file", "@/out.cpp"}, 1, "sagmake: cannot read ", "missing: No such file or directory"},
+        {VORTA_SAGMAKE, "file", {"@/dir", "@/out.cpp"}, 1, "sagmake: cannot read ", "dir: Is a directory"},
     };
     for (const failing_call &c : calls) {
         if (c.as_user && geteuid() == 0)
@@ -302,6 +304,7 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         EXPECT_FALSE(fs::exists(root.path / "out"));
         EXPECT_FALSE(fs::exists(root.path / "out.png"));
         EXPECT_FALSE(fs::exists(root.path / "out.wav"));
+        EXPECT_FALSE(fs::exists(root.path / "out.cpp"));
         size_t in_dir = (size_t)std::distance(fs::directory_iterator(root.path / "dir"), {});
         EXPECT_EQ(in_dir, std::size(dir_entries)) << "a file was left in a folder of the fixture";
         EXPECT_LT(res.cpu_s, 1.0) << "the show ran before the failure was found";
@@ -350,6 +353,8 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
          "contactsheet: cannot write @/full/pic_opening.png: No space left on device\n"},
         {{VORTA_ASSETGEN, "@/new/assets", VORTA_FONT_DIR}, 4096,
          "assetgen: cannot write @/new/assets/pic_opening.bin: File too large\n"},
+        {{VORTA_SAGMAKE, "@/file", "@/file", "@/out.cpp"}, 100,
+         "sagmake: cannot write @/out.cpp: File too large\n"},
     };
     for (const write_failure &f : failures) {
         SCOPED_TRACE(testing::PrintToString(f.args));
