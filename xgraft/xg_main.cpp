@@ -1,6 +1,9 @@
 // xgraft: writes Xvorta from vorta with the built-in block-delta table and marks it executable.
+// Arguments, if any, are ignored.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,38 +15,44 @@
     std::exit(1);
 }
 
+// Reports the failure of the last xg_ call; a failed file is named with its reason.
+[[noreturn]] static void xg_die_on(const char *name)
+{
+    if (!xg_reason)
+        xg_die(xg_error);
+    std::fprintf(stderr, "xgraft: %s %s: %s\n", xg_error, name, xg_reason);
+    std::exit(1);
+}
+
 // A failure after Xvorta was created removes it, so no half-written program is left.
-[[noreturn]] static void xg_die_output(int fd, const char *why)
+[[noreturn]] static void xg_die_output(int fd)
 {
     close(fd);
     unlink("Xvorta");
-    xg_die(why);
+    xg_die_on("Xvorta");
 }
 
-int main(int argc, char **)
+int main()
 {
-    // A call with arguments reads and writes nothing: an old Xvorta stays as it was.
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
-        return 2;
-    }
     int32_t n = xg_load("vorta");
     if (n < 0)
-        xg_die(xg_error);
+        xg_die_on("vorta");
     // The table fits one build only: any other input would give a broken Xvorta.
     if (n != sag_input_size || xg_checksum(loadbuf, n) != sag_input_sum)
         xg_die("vorta is not the build that this xgraft was made for");
 
     int fd = xg_create("Xvorta");
     if (fd < 0)
-        xg_die("cannot create Xvorta");
+        xg_die_on("Xvorta");
     if (!xg_walk(sag, sag_size, n, fd))
-        xg_die_output(fd, xg_error);
-    // The command's result is not examined.
+        xg_die_output(fd);
+    // The command runs while Xvorta is still open; its result is not examined.
     [[maybe_unused]] int chmod_status = std::system("chmod a+x Xvorta");
     if (close(fd) != 0) {
+        xg_error = "cannot close";
+        xg_reason = std::strerror(errno);
         unlink("Xvorta");
-        xg_die("cannot close Xvorta");
+        xg_die_on("Xvorta");
     }
     return 0;
 }

@@ -15,8 +15,10 @@ extern const int32_t sag_size;
 extern const int32_t sag_input_size;
 extern const uint64_t sag_input_sum;
 
-// Why the last xg_ call failed.
+// Why the last xg_ call failed: what went wrong and, when it was a file that failed (the caller
+// names it), the reason, else null.
 extern const char *xg_error;
+extern const char *xg_reason;
 
 // FNV-1a over n bytes: the fingerprint of the input that a table fits.
 uint64_t xg_checksum(const uint8_t *p, int32_t n);
@@ -26,7 +28,7 @@ uint64_t xg_checksum(const uint8_t *p, int32_t n);
 int32_t xg_load(const char *name);
 
 // Creates the output file anew for writing; -1 when it cannot be made or the name is a
-// symbolic link.
+// symbolic link or anything else but a regular file.
 int xg_create(const char *name);
 
 // Replays the records of table against the first n bytes of loadbuf, one write(2) to fd each.

@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
-// showsheet and make_seeds are run where they cannot write, as are the other two, modrender
-// and assetgen, these four also on a full disk.
+// showsheet and make_seeds are run where they cannot write, as are the other two, modrender,
+// assetgen and sagmake, these five also on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -226,8 +226,10 @@ struct failing_call {
 
 // Where the tools meet what they cannot write through: a plain file, a folder with folders
 // where a frame and a picture would go and a plain file where a corpus folder would go, a
-// read-only folder, and a folder whose frame, picture and sound names lead to /dev/full, a
-// full disk.
+// read-only folder, a folder that cannot be read, a folder whose frame, picture and sound
+// names lead to /dev/full, a full disk, and one where only the second picture does. Beside
+// them a folder of assets from an earlier run, and a font folder with the first picture's
+// fonts only.
 const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "t3ds"};
 
 void failing_fixture(const fs::path &root)
@@ -238,10 +240,26 @@ void failing_fixture(const fs::path &root)
     std::ofstream(root / "dir" / dir_entries[2]) << "a plain file";
     fs::create_directory(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_directory(root / "sealed");
+    fs::permissions(root / "sealed", fs::perms::none);
     fs::create_directory(root / "full");
     fs::create_symlink("/dev/full", root / "full" / "frame_200.png");
     fs::create_symlink("/dev/full", root / "full" / "pic_opening.png");
     fs::create_symlink("/dev/full", root / "full" / "out.wav");
+    fs::create_directory(root / "late");
+    fs::create_symlink("/dev/full", root / "late" / "pic_title.png");
+    fs::create_directory(root / "assets");
+    std::ofstream(root / "assets" / "pic_opening.bin") << "an old picture";
+    fs::create_directory(root / "fonts");
+    for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
+        fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
+}
+
+// Lets the test's folder be removed and read again.
+void failing_fixture_unlock(const fs::path &root)
+{
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    fs::permissions(root / "sealed", fs::perms::owner_all);
 }
 
 // "@/" in text stands for the test's folder.
@@ -281,6 +299,11 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_MODRENDER, "dir", {"@/out.wav"}, 1, "modrender: cannot read ", "dir: Is a directory"},
         {VORTA_ASSETGEN, "file/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "file/sub: Not a directory"},
         {VORTA_ASSETGEN, "locked/sub", {VORTA_FONT_DIR}, 1, "assetgen: cannot make ", "locked/sub: Permission denied", true},
+        {VORTA_ASSETGEN, "out", {"@/missing"}, 1, "assetgen: cannot load the fonts from ", "missing: No such file or directory"},
+        {VORTA_ASSETGEN, "out", {"@/file"}, 1, "assetgen: cannot load the fonts from ", "file: Not a directory"},
+        {VORTA_ASSETGEN, "out", {"@/sealed"}, 1, "assetgen: cannot load the fonts from ", "sealed: Permission denied", true},
+        {VORTA_SAGMAKE, "missing", {"@/file", "@/out.cpp"}, 1, "sagmake: cannot read ", "missing: No such file or directory"},
+        {VORTA_SAGMAKE, "file", {"@/dir", "@/out.cpp"}, 1, "sagmake: cannot read ", "dir: Is a directory"},
     };
     for (const failing_call &c : calls) {
         if (c.as_user && geteuid() == 0)
@@ -302,23 +325,29 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         EXPECT_FALSE(fs::exists(root.path / "out"));
         EXPECT_FALSE(fs::exists(root.path / "out.png"));
         EXPECT_FALSE(fs::exists(root.path / "out.wav"));
+        EXPECT_FALSE(fs::exists(root.path / "out.cpp"));
         size_t in_dir = (size_t)std::distance(fs::directory_iterator(root.path / "dir"), {});
         EXPECT_EQ(in_dir, std::size(dir_entries)) << "a file was left in a folder of the fixture";
         EXPECT_LT(res.cpu_s, 1.0) << "the show ran before the failure was found";
-        fs::permissions(root.path / "locked", fs::perms::owner_all);
+        failing_fixture_unlock(root.path);
     }
 }
 
-// Every file below a folder, and whether it is a link: a file of the run that is left, or a link
-// of the fixture that was removed or written over, shows up here.
+// Every file and folder below a folder, with a link's target and a file's contents (as a
+// hash): a file or folder of the run that is left, a file of the fixture that was written
+// over, or a link of the fixture that was removed or written over, shows up here.
 std::map<std::string, std::string> files_below(const fs::path &root)
 {
     std::map<std::string, std::string> files;
-    for (const fs::directory_entry &e : fs::recursive_directory_iterator(root))
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(root)) {
+        std::string &entry = files[e.path().lexically_relative(root).string()];
         if (e.is_symlink())
-            files[e.path().lexically_relative(root).string()] = "link to " + fs::read_symlink(e.path()).string();
-        else if (!e.is_directory())
-            files[e.path().lexically_relative(root).string()] = "file";
+            entry = "link to " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            entry = "folder";
+        else
+            entry = "file " + std::to_string(std::hash<std::string>{}(read_text(e.path())));
+    }
     return files;
 }
 
@@ -328,12 +357,42 @@ struct write_failure {
     const char *line;               // all that standard error says, "@/" again
 };
 
+// Runs the tool in the fixture: it fails with exactly that line, and leaves every folder of the
+// fixture as it found it.
+void expect_failed_run(const write_failure &f)
+{
+    SCOPED_TRACE(testing::PrintToString(f.args));
+    temp_root root, logs;
+    failing_fixture(root.path);
+    fs::permissions(root.path / "sealed", fs::perms::owner_all);  // read below; no row writes there
+    std::map<std::string, std::string> before = files_below(root.path);
+    std::vector<std::string> args;
+    for (const std::string &a : f.args)
+        args.push_back(in_root(a, root.path));
+    tool_result res = tool_finish(tool_start(args, logs.path, f.file_limit));
+    EXPECT_EQ(res.status, 1);
+    EXPECT_EQ(res.err, in_root(f.line, root.path));
+    EXPECT_EQ(res.out, "");
+    EXPECT_EQ(files_below(root.path), before);
+    failing_fixture_unlock(root.path);
+}
+
+// The size of the first picture that assetgen writes. The second is larger, so a file limit
+// of this size fails the run at the second, after the first was written whole.
+rlim_t first_asset_size()
+{
+    rlim_t opening = fs::file_size(VORTA_ASSET_DIR "/pic_opening.bin");
+    EXPECT_GT(fs::file_size(VORTA_ASSET_DIR "/pic_title.bin"), opening) << "the rows below need another limit";
+    return opening;
+}
+
 // A write that fails once the tool is under way, on a full disk (/dev/full behind a name of the
 // fixture, or a limit on the size of a file): the tool stops there with one line that names
-// the file and the reason, and no file of its run is left, whole or cut short. Folders that it
-// made stay.
+// the file and the reason, and nothing of its run is left, no file whole or cut short and no
+// folder that it made; a file that was there before keeps what it held.
 TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
 {
+    const rlim_t first_asset = first_asset_size();
     const write_failure failures[] = {
         {{VORTA_SHOWSHOT, "@/full", "100", "200", "300"}, RLIM_INFINITY,
          "showshot: cannot write @/full/frame_200.png: No space left on device\n"},
@@ -348,24 +407,35 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
          "modrender: cannot write @/missing/out.wav: No such file or directory\n"},
         {{VORTA_CONTACTSHEET, "@/full"}, RLIM_INFINITY,
          "contactsheet: cannot write @/full/pic_opening.png: No space left on device\n"},
+        {{VORTA_CONTACTSHEET, "@/late"}, RLIM_INFINITY,
+         "contactsheet: cannot write @/late/pic_title.png: No space left on device\n"},
+        {{VORTA_CONTACTSHEET, "@/new/sheet"}, 4096,
+         "contactsheet: cannot write @/new/sheet/pic_opening.png: File too large\n"},
         {{VORTA_ASSETGEN, "@/new/assets", VORTA_FONT_DIR}, 4096,
          "assetgen: cannot write @/new/assets/pic_opening.bin: File too large\n"},
+        {{VORTA_ASSETGEN, "@/new/assets", VORTA_FONT_DIR}, first_asset,
+         "assetgen: cannot write @/new/assets/pic_title.bin: File too large\n"},
+        {{VORTA_ASSETGEN, "@/assets", VORTA_FONT_DIR}, first_asset,
+         "assetgen: cannot write @/assets/pic_title.bin: File too large\n"},
+        {{VORTA_SAGMAKE, "@/file", "@/file", "@/out.cpp"}, 100,
+         "sagmake: cannot write @/out.cpp: File too large\n"},
     };
-    for (const write_failure &f : failures) {
-        SCOPED_TRACE(testing::PrintToString(f.args));
-        temp_root root, logs;
-        failing_fixture(root.path);
-        std::map<std::string, std::string> before = files_below(root.path);
-        std::vector<std::string> args;
-        for (const std::string &a : f.args)
-            args.push_back(in_root(a, root.path));
-        tool_result res = tool_finish(tool_start(args, logs.path, f.file_limit));
-        EXPECT_EQ(res.status, 1);
-        EXPECT_EQ(res.err, in_root(f.line, root.path));
-        EXPECT_EQ(res.out, "");
-        EXPECT_EQ(files_below(root.path), before);
-        fs::permissions(root.path / "locked", fs::perms::owner_all);
-    }
+    for (const write_failure &f : failures)
+        expect_failed_run(f);
+}
+
+// A font that cannot be loaded half-way through (a picture lettered with another font than the
+// ones before) ends assetgen as a failed write does.
+TEST(ToolErrors, AMissingFontStopsAssetgenAndLeavesNoFileOfTheRun)
+{
+    const write_failure failures[] = {
+        {{VORTA_ASSETGEN, "@/new/assets", "@/fonts"}, RLIM_INFINITY,
+         "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
+        {{VORTA_ASSETGEN, "@/assets", "@/fonts"}, RLIM_INFINITY,
+         "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
+    };
+    for (const write_failure &f : failures)
+        expect_failed_run(f);
 }
 
 TEST(MakeSeeds, WritesEveryCorpusIntoANewFolder)

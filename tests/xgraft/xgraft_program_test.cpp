@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, XgraftInput,
                                            input_case{"other_build_same_length", "0123456789abcdefghijklmnopqrstuV"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Arguments, which xgraft does not take, are refused with its usage line before anything is
-// read or written: beside a vorta it would accept, an old Xvorta stays and chmod does not run.
+// Arguments are ignored: beside a vorta that it accepts, xgraft writes Xvorta over an old one
+// and runs the command, as without them.
 struct args_case {
     const char *name;
     std::vector<std::string> args;
@@ -95,18 +95,19 @@ void PrintTo(const args_case &c, std::ostream *os)
 
 class XgraftArgs : public XgraftRun, public ::testing::WithParamInterface<args_case> {};
 
-TEST_P(XgraftArgs, RefusedWithTheUsageLineWritingNothing)
+TEST_P(XgraftArgs, IgnoredXvortaWrittenAsWithoutThem)
 {
     xt_write_file(dir + "/vorta", xt_fixture_input);
     xt_write_file(dir + "/Xvorta", "an old Xvorta");
     std::vector<std::string> argv{XT_XGRAFT_GOOD};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     xt_result r = xt_run(argv, dir, "", "", bin);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "usage: xgraft (no arguments: run it in the folder of vorta to write Xvorta there)\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "an old Xvorta");
-    EXPECT_FALSE(exists("chmod-ran"));
+    EXPECT_EQ(xt_read_file(dir + "/Xvorta"), "HEAD456789abTAIL");
+    EXPECT_EQ(xt_read_file(dir + "/chmod-ran"), "a+x Xvorta\n");
+    EXPECT_FALSE(exists("foo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, XgraftArgs,
@@ -126,14 +127,19 @@ TEST_F(XgraftRun, OutputThatCannotBeCreatedFails)
     EXPECT_FALSE(exists("chmod-ran"));
 }
 
-// Standard error too, through the shell.
-xt_result run_with_errors(const std::string &dir, const std::string &bin)
+// Standard error too, through the shell; file_blocks, when given, limits the size of the files
+// that xgraft writes to that many of the shell's blocks (512 bytes), which stands in for a full
+// disk (SIGXFSZ, which would end it instead, is ignored). The limit holds for the file that
+// takes what xgraft prints, too.
+xt_result run_with_errors(const std::string &dir, const std::string &bin,
+                          const char *program = XT_XGRAFT_GOOD, const char *file_blocks = nullptr)
 {
-    return xt_run({"/bin/sh", "-c", std::string(XT_XGRAFT_GOOD) + " 2>&1"}, dir, "", "", bin);
+    std::string limit = file_blocks ? std::string("ulimit -f ") + file_blocks + "; trap '' XFSZ; " : "";
+    return xt_run({"/bin/sh", "-c", limit + "exec " + program + " 2>&1"}, dir, "", "", bin);
 }
 
-// A symbolic link named Xvorta is refused with the line of an output that cannot be created,
-// and neither the link nor its target changes.
+// A symbolic link named Xvorta is refused as an output that cannot be created, and neither the
+// link nor its target changes.
 TEST_F(XgraftRun, RefusesToWriteThroughALink)
 {
     std::string elsewhere = xt_tempdir();
@@ -143,7 +149,7 @@ TEST_F(XgraftRun, RefusesToWriteThroughALink)
     ASSERT_EQ(symlink(target.c_str(), (dir + "/Xvorta").c_str()), 0);
     xt_result r = run_with_errors(dir, bin);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "xgraft: cannot create Xvorta\n");
+    EXPECT_EQ(r.out, "xgraft: cannot create Xvorta: a symbolic link, never written through\n");
     EXPECT_EQ(xt_read_file(target), "keep me");
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -152,10 +158,6 @@ TEST_F(XgraftRun, RefusesToWriteThroughALink)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_FALSE(exists("chmod-ran"));
 
-    // The same line as for any other output that cannot be made.
-    ASSERT_EQ(unlink((dir + "/Xvorta").c_str()), 0);
-    ASSERT_EQ(mkdir((dir + "/Xvorta").c_str(), 0755), 0);
-    EXPECT_EQ(run_with_errors(dir, bin).out, "xgraft: cannot create Xvorta\n");
     xt_rmdir(elsewhere);
 }
 
@@ -170,8 +172,8 @@ TEST_F(XgraftRun, ReplacesAHardLinkedOutputWithoutChangingTheOtherName)
     EXPECT_EQ(xt_read_file(dir + "/other"), "other name");
 }
 
-// A FIFO named vorta is refused at once, with the line of an input that cannot be opened;
-// nothing is written.
+// A FIFO named vorta is refused at once, as an input that cannot be opened; nothing is
+// written.
 TEST_F(XgraftRun, RefusesAFifoAtOnce)
 {
     ASSERT_EQ(mkfifo((dir + "/vorta").c_str(), 0644), 0);
@@ -179,11 +181,55 @@ TEST_F(XgraftRun, RefusesAFifoAtOnce)
     xt_result r = run_with_errors(dir, bin);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "xgraft: cannot open the input\n");
+    EXPECT_EQ(r.out, "xgraft: cannot open vorta: not a regular file\n");
     EXPECT_LT(seconds, 5.0);
     EXPECT_FALSE(exists("Xvorta"));
     EXPECT_FALSE(exists("chmod-ran"));
 }
+
+// Each failure on a file names the file and the reason, in all that xgraft prints; nothing is
+// left of Xvorta and the command does not run.
+struct report_case {
+    const char *name;
+    void (*prepare)(const std::string &dir);
+    const char *line;
+};
+
+void PrintTo(const report_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class XgraftReport : public XgraftRun, public ::testing::WithParamInterface<report_case> {};
+
+TEST_P(XgraftReport, NamesTheFileAndTheReason)
+{
+    GetParam().prepare(dir);
+    xt_result r = run_with_errors(dir, bin);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, GetParam().line);
+    struct stat st;
+    if (lstat((dir + "/Xvorta").c_str(), &st) == 0) {
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << "only the fixture's folder may bear the name";
+    }
+    EXPECT_FALSE(exists("chmod-ran"));
+}
+
+void prepare_nothing(const std::string &) {}
+void prepare_input_folder(const std::string &dir) { mkdir((dir + "/vorta").c_str(), 0755); }
+void prepare_output_folder(const std::string &dir)
+{
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    mkdir((dir + "/Xvorta").c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, XgraftReport,
+    ::testing::Values(
+        report_case{"missing_input", prepare_nothing, "xgraft: cannot open vorta: No such file or directory\n"},
+        report_case{"input_folder", prepare_input_folder, "xgraft: cannot open vorta: Is a directory\n"},
+        report_case{"output_folder", prepare_output_folder, "xgraft: cannot create Xvorta: Is a directory\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(XgraftRun, FailedWalkLeavesNoPartialOutput)
 {
@@ -223,6 +269,22 @@ TEST_F(XgraftBuild, RefusesVortaOneByteShort)
     EXPECT_NE(run(XT_XGRAFT).status, 0);
     EXPECT_FALSE(exists("Xvorta"));
     EXPECT_FALSE(exists("chmod-ran"));
+}
+
+// A full disk, with the first record of 1,024 bytes written whole (two blocks) or cut short
+// (one block), which gives no reason of itself: the line names the file and the reason, and
+// nothing is left of Xvorta.
+TEST_F(XgraftBuild, AFullDiskNamesTheFileAndTheReason)
+{
+    xt_write_file(dir + "/vorta", xt_read_file(XT_VORTA));
+    for (const char *blocks : {"2", "1"}) {
+        SCOPED_TRACE(std::string("blocks: ") + blocks);
+        xt_result r = run_with_errors(dir, bin, XT_XGRAFT, blocks);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "xgraft: cannot write Xvorta: File too large\n");
+        EXPECT_FALSE(exists("Xvorta"));
+        EXPECT_FALSE(exists("chmod-ran"));
+    }
 }
 
 TEST(VortaSize, FitsTheBufferOfXgraft)

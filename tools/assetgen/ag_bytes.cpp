@@ -1,9 +1,7 @@
-// Byte buffers of the generator: big- and little-endian writers and the file writer.
+// Byte buffers of the generator: big- and little-endian writers.
 #include "tools/assetgen/ag_bytes.h"
 
 #include <cstring>
-
-#include "tools/filewrite/file_write.h"
 
 void ag_put(ag_bytes &b, const char *tag)
 {
@@ -51,9 +49,4 @@ void ag_set_le32(ag_bytes &b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; i++)
         b[at + i] = (uint8_t)(v >> (8 * i));
-}
-
-bool ag_write_file(const std::string &path, const ag_bytes &b)
-{
-    return file_write_whole(path.c_str(), b.data(), b.size());
 }

@@ -1,4 +1,4 @@
-// Byte buffers of the generator: big- and little-endian writers and the file writer.
+// Byte buffers of the generator: big- and little-endian writers.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +15,3 @@ void ag_lef32(ag_bytes &b, float v);
 // Overwrites four bytes at an offset (for lengths known only afterwards).
 void ag_set_be32(ag_bytes &b, size_t at, uint32_t v);
 void ag_set_le32(ag_bytes &b, size_t at, uint32_t v);
-
-// False when the file cannot be written whole: errno then says why, and a regular file left
-// cut short is removed.
-bool ag_write_file(const std::string &path, const ag_bytes &b);

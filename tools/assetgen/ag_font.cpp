@@ -4,16 +4,37 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 static std::string ag_font_folder;
 
-void ag_font_dir(const std::string &dir)
+bool ag_font_dir(const std::string &dir)
 {
     ag_font_folder = dir;
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return false;
+    closedir(d);
+    return true;
+}
+
+// FreeType tells only that a font failed to load: the file is read here to name the reason.
+static std::string ag_font_reason(const std::string &path)
+{
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return std::strerror(errno);
+    bool readable = std::fgetc(f) != EOF || !std::ferror(f);
+    int err = errno;
+    std::fclose(f);
+    return readable ? "not a font that FreeType reads" : std::strerror(err);
 }
 
 static void ag_font_fail(const std::string &what)
@@ -27,8 +48,10 @@ ag_alpha ag_text(const char *font, const char *text, int size, int pad)
     FT_Library lib;
     FT_Face face;
     std::string path = ag_font_folder + "/" + font;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, path.c_str(), 0, &face))
-        ag_font_fail("cannot load the font " + path);
+    if (FT_Init_FreeType(&lib))
+        ag_font_fail("cannot start FreeType");
+    if (FT_New_Face(lib, path.c_str(), 0, &face))
+        ag_font_fail("cannot load the font " + path + ": " + ag_font_reason(path));
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)size);
 
     // First pass lays the glyphs out on a baseline at y = 0 and finds the ink's bounds.

@@ -1,16 +1,18 @@
 // Writes every built-in picture, mesh and animation into a folder, one file per asset.
 // Usage: assetgen OUTDIR FONTDIR (FONTDIR holds the DejaVu TrueType fonts; OUTDIR is made
-// when missing).
+// when missing). A run that fails leaves OUTDIR as it found it: the files are written under
+// temporary names and take their own only when every one was written.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "tools/assetgen/ag_font.h"
 #include "tools/assetgen/ag_meshes.h"
 #include "tools/assetgen/ag_pics.h"
+#include "tools/filewrite/file_write.h"
 
 namespace {
 
@@ -37,10 +39,19 @@ const ag_file_entry ag_file_table[] = {
 #include "assets/asset_list.h"
 };
 
+file_run ag_run;
+
+// Runs at every exit, also one from deep inside the lettering when a font fails: what a run
+// that did not finish has made goes again.
+void ag_undo_run()
+{
+    file_run_undo(ag_run);
+}
+
 bool ag_store(const std::string &dir, const char *name, const ag_bytes &b)
 {
     std::string path = dir + "/" + name + ".bin";
-    if (ag_write_file(path, b))
+    if (file_run_write_aside(ag_run, path, b.data(), b.size()))
         return true;
     std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
@@ -54,13 +65,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: assetgen OUTDIR FONTDIR\n");
         return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(argv[1], ec);
-    if (ec) {
+    if (!ag_font_dir(argv[2])) {
+        std::fprintf(stderr, "assetgen: cannot load the fonts from %s: %s\n", argv[2], std::strerror(errno));
+        return 1;
+    }
+    std::atexit(ag_undo_run);
+    if (std::error_code ec = file_run_make_dirs(ag_run, argv[1])) {
         std::fprintf(stderr, "assetgen: cannot make %s: %s\n", argv[1], ec.message().c_str());
         return 1;
     }
-    ag_font_dir(argv[2]);
     for (const ag_picture_entry &e : ag_picture_table) {
         ag_picture p = e.make();
         if (!ag_store(argv[1], e.name, ag_iff_write(p)))
@@ -69,5 +82,10 @@ int main(int argc, char **argv)
     for (const ag_file_entry &e : ag_file_table)
         if (!ag_store(argv[1], e.name, e.make()))
             return 1;
+    std::string failed;
+    if (!file_run_finish(ag_run, &failed)) {
+        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", failed.c_str(), std::strerror(errno));
+        return 1;
+    }
     return 0;
 }

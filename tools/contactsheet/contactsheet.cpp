@@ -1,9 +1,9 @@
 // Renders every built-in picture to a PNG file, and all of them at half size on one sheet.
-// Usage: contactsheet OUTDIR (made when missing)
+// Usage: contactsheet OUTDIR (made when missing). A run that fails removes the files and
+// folders that it made.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "assets/assets.h"
 #include "picture/iff.h"
 #include "picture/pal.h"
+#include "tools/filewrite/file_write.h"
 #include "tools/pngwrite/png_write.h"
 
 namespace {
@@ -52,6 +53,19 @@ bool sheet_decode(const asset_ref &pic, rgb_image *out)
     return true;
 }
 
+// Writes one picture of the run, which notes it.
+bool sheet_write(file_run &run, const std::string &path, const rgb_image &img)
+{
+    if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
+        int err = errno;
+        file_run_undo(run);
+        std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+        return false;
+    }
+    run.files.push_back(path);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,9 +74,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: contactsheet OUTDIR\n");
         return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(argv[1], ec);
-    if (ec) {
+    file_run run;
+    if (std::error_code ec = file_run_make_dirs(run, argv[1])) {
+        file_run_undo(run);
         std::fprintf(stderr, "contactsheet: cannot make %s: %s\n", argv[1], ec.message().c_str());
         return 1;
     }
@@ -73,24 +87,17 @@ int main(int argc, char **argv)
     for (int k = 0; k < count; k++) {
         rgb_image img;
         if (!sheet_decode(*sheet_table[k].pic, &img)) {
+            file_run_undo(run);
             std::fprintf(stderr, "contactsheet: %s: %s\n", sheet_table[k].name, iff_message);
             return 1;
         }
-        std::string path = std::string(argv[1]) + "/" + sheet_table[k].name + ".png";
-        if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
-            std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        if (!sheet_write(run, std::string(argv[1]) + "/" + sheet_table[k].name + ".png", img))
             return 1;
-        }
         int ox = k % cols * cell_w + 2, oy = k / cols * cell_h + 2;
         for (int y = 0; y < img.h / 2 && y < cell_h - 4; y++)
             for (int x = 0; x < img.w / 2 && x < cell_w - 4; x++)
                 for (int c = 0; c < 3; c++)
                     sheet.rgb[((size_t)(oy + y) * sheet.w + ox + x) * 3 + c] = img.rgb[((size_t)(2 * y) * img.w + 2 * x) * 3 + c];
     }
-    std::string sheet_path = std::string(argv[1]) + "/contact_sheet.png";
-    if (!png_write_rgb(sheet_path.c_str(), sheet.w, sheet.h, sheet.rgb.data(), -1)) {
-        std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", sheet_path.c_str(), std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return sheet_write(run, std::string(argv[1]) + "/contact_sheet.png", sheet) ? 0 : 1;
 }

@@ -20,23 +20,6 @@ static void modrender_usage()
                  "Renders until the song freezes (speed 0) or its order index moves back.\n");
 }
 
-// False with errno set when the file cannot be read whole.
-static bool modrender_read(const char *path, std::vector<uint8_t> &bytes)
-{
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    int err = errno;
-    std::fclose(f);
-    errno = err;
-    return ok;
-}
-
 static void modrender_put32(uint8_t *p, uint32_t v)
 {
     p[0] = (uint8_t)v;
@@ -109,7 +92,7 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<uint8_t> module;
-    if (!modrender_read(argv[arg], module)) {
+    if (!file_read_whole(argv[arg], module)) {
         std::fprintf(stderr, "modrender: cannot read %s: %s\n", argv[arg], std::strerror(errno));
         return 1;
     }

@@ -27,7 +27,7 @@ void png_quiet_warning(png_structp, png_const_charp)
 
 bool png_fail(const char *path, int reason)
 {
-    png_remove_file(path);
+    file_remove_regular(path);
     errno = reason;
     return false;
 }
@@ -62,11 +62,6 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
     if (std::fclose(f) != 0)
         return png_fail(path, errno);
     return true;
-}
-
-void png_remove_file(const char *path)
-{
-    file_remove_regular(path);
 }
 
 int png_check_writable(const char *path)

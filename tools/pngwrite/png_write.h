@@ -12,7 +12,3 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
 // it can, else the errno of the open that fails. PATH is left as it was (a file made to find
 // out is removed again).
 int png_check_writable(const char *path);
-
-// Removes PATH when it is a regular file, as a file left from a failed run; a link or a device
-// of that name stays.
-void png_remove_file(const char *path);

@@ -8,17 +8,17 @@
 // file cannot be written or OUTDIR cannot be made (these two are found before the show runs,
 // with their reason); 2 for a wrong command line. A write that fails while the show runs (a
 // full disk) ends the run with one line naming the file and the reason, and the files written
-// so far are removed again.
+// so far are removed again, as are the folders that the run made.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "tools/filewrite/file_write.h"
 #include "tools/pngwrite/png_write.h"
 #include "tools/showharness/show_harness.h"
 
@@ -54,11 +54,10 @@ bool shot_parse_tick(const char *s, uint32_t *tick)
     return true;
 }
 
-// A run that could not write every frame leaves none of them.
-int shot_fail(const std::vector<std::string> &made, const std::string &path, int err)
+// A run that could not write every frame leaves none of them, nor a folder that it made.
+int shot_fail(file_run &run, const std::string &path, int err)
 {
-    for (const std::string &p : made)
-        png_remove_file(p.c_str());
+    file_run_undo(run);
     std::fprintf(stderr, "showshot: cannot write %s: %s\n", path.c_str(), std::strerror(err));
     return 1;
 }
@@ -81,25 +80,21 @@ int main(int argc, char **argv)
         }
         pending.insert(tick);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
+    file_run run;  // the folders and files of this run, removed again when a file fails
+    if (std::error_code ec = file_run_make_dirs(run, dir)) {
+        file_run_undo(run);
         std::fprintf(stderr, "showshot: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
     // The show takes seconds: a file that could not be written is told before it runs.
     for (uint32_t tick : pending)
-        if (int err = png_check_writable(shot_path(dir, tick).c_str())) {
-            std::fprintf(stderr, "showshot: cannot write %s: %s\n", shot_path(dir, tick).c_str(),
-                         std::strerror(err));
-            return 1;
-        }
+        if (int err = png_check_writable(shot_path(dir, tick).c_str()))
+            return shot_fail(run, shot_path(dir, tick), err);
 
     std::vector<uint32_t> before_first;
     std::vector<uint32_t> shown(shot_w * shot_h);
     bool have_shown = false;
     uint32_t shown_tick = 0, first_tick = 0;
-    std::vector<std::string> made;     // the files of this run, removed again when one fails
     std::vector<std::string> written;  // printed after the run: the harness holds standard output
     std::string failed;                // the file that could not be written, with its errno
     int failed_errno = 0;
@@ -110,7 +105,7 @@ int main(int argc, char **argv)
             failed = path;
             return false;
         }
-        made.push_back(path);
+        run.files.push_back(path);
         written.push_back("frame_" + std::to_string(tick) + ".png: the frame shown at tick " +
                           std::to_string(shown_tick));
         return true;
@@ -144,7 +139,7 @@ int main(int argc, char **argv)
             outside.push_back(tick);
     }
     if (!failed.empty())
-        return shot_fail(made, failed, failed_errno);
+        return shot_fail(run, failed, failed_errno);
     for (const std::string &line : written)
         std::printf("%s\n", line.c_str());
     std::fprintf(stderr, "showshot: %u frames over %u ticks, the show ended with status %d\n", r.frames, r.ticks, r.status);
