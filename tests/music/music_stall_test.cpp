@@ -107,7 +107,7 @@ TEST_P(MusicStop, EndsTheSoundProcessWhateverTheCardDoes)
     }
     EXPECT_GT(card.played, 0u);
     EXPECT_GT(music_get_position(), 0);
-    EXPECT_LT(stop_end - stop_start, 1000);
+    EXPECT_LT(stop_end - stop_start, 1000) << dsp_machine_load();
     if (c.card_plays_on) {
         EXPECT_TRUE(WIFEXITED(music_sound_status));
         EXPECT_EQ(WEXITSTATUS(music_sound_status), 1);

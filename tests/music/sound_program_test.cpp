@@ -111,7 +111,7 @@ TEST_F(ShowWithCard, EscEndsTheShowWhileTheCardHasStopped)
     run_until(2500, false);
     int64_t took = show_quit(show);
     EXPECT_GT(played, 0u);
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, 1000) << machine();
     EXPECT_EQ(show.status, 1);
     std::string line = show_last_line(show);
     EXPECT_TRUE(line == "Meinaan, sano." || line == "Juu-sano.") << show.text;
@@ -134,7 +134,7 @@ TEST_F(ShowWithCard, ShowOutlivesItsSoundProcess)
     EXPECT_TRUE(children_of(show.pid).empty());
     run_until(24000, true);
     int64_t took = show_quit(show);
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, 1000) << machine();
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show_last_line(show), "Kuin kaunis Jurmala") << show.text << machine();
     expect_no_process_left();
@@ -162,7 +162,7 @@ TEST_F(ShowWithCard, AReaderThatLeavesEndsTheSoundNotTheShow)
     run_until(12000, false);
     EXPECT_TRUE(children_of(show.pid).empty()) << "the sound process is still there";
     int64_t took = show_quit(show);
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, 1000) << machine();
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show_last_line(show), "Juu-pati.") << show.text << machine();
     expect_no_process_left();
@@ -290,7 +290,7 @@ TEST_P(ShowWithDevice, SongKeepsRealTime)
     int64_t took = show_quit(show);
     // How long the demo ran, from its start to its exit: the sound's first write came later.
     uint64_t ran_ms = (uint64_t)(dsp_now_ms() - show.started_ms);
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, 1000) << machine();
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show_last_line(show), "Juu-pati.")
         << show.text.substr(show.text.size() > 200 ? show.text.size() - 200 : 0) << machine();
@@ -434,7 +434,7 @@ TEST_P(ShowWithSocketDevice, DeviceErrorOnlyWhileTheDemoGoesOn)
     } else {
         run_until(3500, true);
         EXPECT_TRUE(children_of(show.pid).empty()) << "the sound process goes on without its device";
-        EXPECT_LT(show_quit(show), 1000);
+        EXPECT_LT(show_quit(show), 1000) << machine();
         EXPECT_EQ(show.status, 1);
     }
     EXPECT_GT(card.played, 0u);
