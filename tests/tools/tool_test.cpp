@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
 // showsheet and make_seeds are run where they cannot write, as are the other two, modrender,
-// assetgen and sagmake, these five also on a full disk.
+// assetgen and sagmake, all but make_seeds also on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -419,6 +419,10 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
          "assetgen: cannot write @/assets/pic_title.bin: File too large\n"},
         {{VORTA_SAGMAKE, "@/file", "@/file", "@/out.cpp"}, 100,
          "sagmake: cannot write @/out.cpp: File too large\n"},
+        // A file that was there keeps what it held.
+        {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/file"}, 65536,
+         "modrender: cannot write @/file: File too large\n"},
+        {{VORTA_SHOWSHEET, "@/file"}, 4096, "showsheet: cannot write @/file: File too large\n"},
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);
