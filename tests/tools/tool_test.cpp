@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
 // showsheet, showlook and make_seeds are run where they cannot write, as are the other two,
-// modrender, assetgen and sagmake, all but make_seeds also on a full disk.
+// modrender, assetgen and sagmake, and all of them on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -229,7 +229,8 @@ struct failing_call {
 // folder would go, a read-only folder, a folder that cannot be read, a folder whose frame,
 // picture, sound and second strip names lead to /dev/full, a full disk, with a frame list of
 // an earlier run, and one where only the second picture does. Beside them a folder of assets
-// from an earlier run, and a font folder with the first picture's fonts only.
+// from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
+// last leads to /dev/full, and a font folder with the first picture's fonts only.
 const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "strip_N.png", "t3ds"};
 
 void failing_fixture(const fs::path &root)
@@ -253,6 +254,11 @@ void failing_fixture(const fs::path &root)
     fs::create_symlink("/dev/full", root / "late" / "pic_title.png");
     fs::create_directory(root / "assets");
     std::ofstream(root / "assets" / "pic_opening.bin") << "an old picture";
+    fs::create_directories(root / "seeds" / "t3ds");
+    fs::create_directory(root / "seeds" / "mesh_multi");
+    std::ofstream(root / "seeds" / "t3ds" / "meshes.3ds") << "an old seed";
+    fs::create_symlink("../../file", root / "seeds" / "t3ds" / "objects.3ds");
+    fs::create_symlink("/dev/full", root / "seeds" / "mesh_multi" / "path.3ds");
     fs::create_directory(root / "fonts");
     for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
         fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
@@ -430,6 +436,10 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
         // showlook writes its frame list, the ball and then the strips.
         {{VORTA_SHOWLOOK, "@/new/look"}, 4096, "showlook: cannot write @/new/look/frames.txt: File too large\n"},
         {{VORTA_SHOWLOOK, "@/full"}, RLIM_INFINITY, "showlook: cannot write @/full/strip_G.png: No space left on device\n"},
+        // The first seed, in the first corpus, is over 1 KiB; the limit also holds standard error.
+        {{VORTA_MAKE_SEEDS, "@/new/seeds"}, 512, "make_seeds: cannot write @/new/seeds/t3ds/path.3ds: File too large\n"},
+        {{VORTA_MAKE_SEEDS, "@/seeds"}, RLIM_INFINITY,
+         "make_seeds: cannot write @/seeds/mesh_multi/path.3ds: No space left on device\n"},
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);
