@@ -12,4 +12,4 @@ engine=(engine3d/*.cpp engine3d/raster/*.cpp picture/iff_*.cpp fuzz/t3ds/fuzz_fi
 for target in t3ds mesh_stream mesh_multi camera tex; do
   clang++ "${flags[@]}" "fuzz/t3ds/fuzz_${target}.cpp" "${engine[@]}" -o "$out/fuzz_${target}"
 done
-clang++ -std=c++20 -O1 -I. fuzz/t3ds/make_seeds.cpp tools/t3dswriter/*.cpp -o "$out/make_seeds"
+clang++ -std=c++20 -O1 -I. fuzz/t3ds/make_seeds.cpp tools/t3dswriter/*.cpp tools/filewrite/*.cpp -o "$out/make_seeds"

@@ -1,41 +1,39 @@
 // Writes the seed corpora of the three fuzz targets into the folder given: 3DS files from our
 // writer, mesh streams and multi-object files.
 // Usage: make_seeds DIR   (writes DIR/t3ds, DIR/mesh_stream and DIR/mesh_multi, making them)
-// Exit status: 0 when every seed was written; 1, with the reason on standard error, when a
-// folder cannot be made or a file cannot be written; 2 for a wrong command line.
+// Exit status: 0 when every seed was written; 1, with the file and the reason on standard
+// error, when a folder cannot be made or a file cannot be written; 2 for a wrong command line.
+// A failed run leaves no seed and no folder of its own, and the seeds it would replace as they
+// were.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "tools/filewrite/file_write.h"
 #include "tools/t3dswriter/t3dsw.h"
 
-static bool seed_failed = false;
+static file_run seed_run;        // the folders and seeds of this run
+static std::string seed_failed;  // the first seed that could not be written...
+static int seed_errno;           // ...and why
 
+// After a seed has failed, the others are not written.
 static void seed_write(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    errno = 0;
-    FILE *f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0)
-        ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "make_seeds: cannot write %s: %s\n", path.c_str(),
-                     errno ? std::strerror(errno) : "short write");
-        seed_failed = true;
-    }
+    if (!seed_failed.empty() || file_run_write_aside(seed_run, path, bytes.data(), bytes.size()))
+        return;
+    seed_errno = errno;
+    seed_failed = path;
 }
 
 static bool seed_make_folders(const std::string &dir)
 {
     for (const char *sub : {"t3ds", "mesh_stream", "mesh_multi"}) {
         std::string path = dir + "/" + sub;
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        if (ec) {
+        if (std::error_code ec = file_run_make_dirs(seed_run, path)) {
+            file_run_undo(seed_run);
             std::fprintf(stderr, "make_seeds: cannot make %s: %s\n", path.c_str(), ec.message().c_str());
             return false;
         }
@@ -119,5 +117,11 @@ int main(int argc, char **argv)
     }
     seed_write(dir + "/mesh_multi/two.bin", multi);
     seed_write(dir + "/mesh_multi/path.3ds", with_path);
-    return seed_failed ? 1 : 0;
+    if (seed_failed.empty() && !file_run_finish(seed_run, &seed_failed))
+        seed_errno = errno;
+    if (seed_failed.empty())
+        return 0;
+    file_run_undo(seed_run);
+    std::fprintf(stderr, "make_seeds: cannot write %s: %s\n", seed_failed.c_str(), std::strerror(seed_errno));
+    return 1;
 }

@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
-// showsheet and make_seeds are run where they cannot write, as are the other two, modrender,
-// assetgen and sagmake, these five also on a full disk.
+// showsheet, showlook and make_seeds are run where they cannot write, as are the other two,
+// modrender, assetgen and sagmake, and all of them on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -225,19 +225,21 @@ struct failing_call {
 };
 
 // Where the tools meet what they cannot write through: a plain file, a folder with folders
-// where a frame and a picture would go and a plain file where a corpus folder would go, a
-// read-only folder, a folder that cannot be read, a folder whose frame, picture and sound
-// names lead to /dev/full, a full disk, and one where only the second picture does. Beside
-// them a folder of assets from an earlier run, and a font folder with the first picture's
-// fonts only.
-const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "t3ds"};
+// where a frame, a picture and showlook's last strip would go and a plain file where a corpus
+// folder would go, a read-only folder, a folder that cannot be read, a folder whose frame,
+// picture, sound and second strip names lead to /dev/full, a full disk, with a frame list of
+// an earlier run, and one where only the second picture does. Beside them a folder of assets
+// from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
+// last leads to /dev/full, and a font folder with the first picture's fonts only.
+const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "strip_N.png", "t3ds"};
 
 void failing_fixture(const fs::path &root)
 {
     std::ofstream(root / "file") << "a plain file";
     fs::create_directories(root / "dir" / dir_entries[0]);
     fs::create_directory(root / "dir" / dir_entries[1]);
-    std::ofstream(root / "dir" / dir_entries[2]) << "a plain file";
+    fs::create_directory(root / "dir" / dir_entries[2]);
+    std::ofstream(root / "dir" / dir_entries[3]) << "a plain file";
     fs::create_directory(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     fs::create_directory(root / "sealed");
@@ -246,10 +248,17 @@ void failing_fixture(const fs::path &root)
     fs::create_symlink("/dev/full", root / "full" / "frame_200.png");
     fs::create_symlink("/dev/full", root / "full" / "pic_opening.png");
     fs::create_symlink("/dev/full", root / "full" / "out.wav");
+    fs::create_symlink("/dev/full", root / "full" / "strip_G.png");
+    std::ofstream(root / "full" / "frames.txt") << "0 - 0123456789abcdef\n";
     fs::create_directory(root / "late");
     fs::create_symlink("/dev/full", root / "late" / "pic_title.png");
     fs::create_directory(root / "assets");
     std::ofstream(root / "assets" / "pic_opening.bin") << "an old picture";
+    fs::create_directories(root / "seeds" / "t3ds");
+    fs::create_directory(root / "seeds" / "mesh_multi");
+    std::ofstream(root / "seeds" / "t3ds" / "meshes.3ds") << "an old seed";
+    fs::create_symlink("../../file", root / "seeds" / "t3ds" / "objects.3ds");
+    fs::create_symlink("/dev/full", root / "seeds" / "mesh_multi" / "path.3ds");
     fs::create_directory(root / "fonts");
     for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
         fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
@@ -291,6 +300,7 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_SHOWSHEET, "locked/sheet.png", {}, 1, "showsheet: cannot write ", "Permission denied", true},
         {VORTA_SHOWSHEET, nullptr, {}, 2, "usage: showsheet OUT.png"},
         {VORTA_SHOWSHEET, "out.png", {"17"}, 2, "showsheet: 1 to 16 frames a part"},
+        {VORTA_SHOWLOOK, "dir", {}, 1, "showlook: cannot write ", "dir/strip_N.png: Is a directory"},
         {VORTA_MAKE_SEEDS, "file", {}, 1, "make_seeds: cannot make ", "file/t3ds: Not a directory"},
         {VORTA_MAKE_SEEDS, "dir", {}, 1, "make_seeds: cannot make ", "dir/t3ds: "},
         {VORTA_MAKE_SEEDS, "locked", {}, 1, "make_seeds: cannot make ", "locked/t3ds: Permission denied", true},
@@ -419,6 +429,17 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
          "assetgen: cannot write @/assets/pic_title.bin: File too large\n"},
         {{VORTA_SAGMAKE, "@/file", "@/file", "@/out.cpp"}, 100,
          "sagmake: cannot write @/out.cpp: File too large\n"},
+        // A file that was there keeps what it held.
+        {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/file"}, 65536,
+         "modrender: cannot write @/file: File too large\n"},
+        {{VORTA_SHOWSHEET, "@/file"}, 4096, "showsheet: cannot write @/file: File too large\n"},
+        // showlook writes its frame list, the ball and then the strips.
+        {{VORTA_SHOWLOOK, "@/new/look"}, 4096, "showlook: cannot write @/new/look/frames.txt: File too large\n"},
+        {{VORTA_SHOWLOOK, "@/full"}, RLIM_INFINITY, "showlook: cannot write @/full/strip_G.png: No space left on device\n"},
+        // The first seed, in the first corpus, is over 1 KiB; the limit also holds standard error.
+        {{VORTA_MAKE_SEEDS, "@/new/seeds"}, 512, "make_seeds: cannot write @/new/seeds/t3ds/path.3ds: File too large\n"},
+        {{VORTA_MAKE_SEEDS, "@/seeds"}, RLIM_INFINITY,
+         "make_seeds: cannot write @/seeds/mesh_multi/path.3ds: No space left on device\n"},
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);

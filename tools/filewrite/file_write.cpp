@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,23 +26,17 @@ bool file_read_whole(const char *path, std::vector<uint8_t> &bytes)
 
 bool file_write_whole(const char *path, const uint8_t *data, size_t size)
 {
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok)
+    file_run run;
+    std::string failed;
+    if (file_run_write_aside(run, path, data, size) && file_run_finish(run, &failed))
         return true;
-    file_remove_regular(path);
-    errno = err;
+    file_run_undo(run);
     return false;
 }
 
-void file_remove_regular(const char *path)
+// Removes path when it is a regular file, as one left cut short by a failed write; a link or a
+// device of that name stays.
+static void file_remove_regular(const char *path)
 {
     struct stat st;
     if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
@@ -80,10 +75,62 @@ static bool file_write_fd(int fd, const uint8_t *data, size_t size)
     return true;
 }
 
-// The temporary file is hidden beside path and takes the mode that fopen would give path.
-bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t *data, size_t size)
+// Where a write through path lands: path, or the end of the links that start there (a link
+// that leads nowhere, to the name it would make). False with errno set when the links go round.
+static bool file_final_name(const std::string &path, std::string *target)
 {
     std::filesystem::path p = path;
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = p.string();
+            return true;
+        }
+        std::error_code ec;
+        std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+        if (ec) {
+            errno = ec.value();
+            return false;
+        }
+        p = p.parent_path() / to;  // an absolute target replaces the folder
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Writes size bytes to fd and closes it. False with errno set when either fails.
+static bool file_write_close(int fd, const uint8_t *data, size_t size)
+{
+    bool ok = file_write_fd(fd, data, size);
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    errno = err;
+    return ok;
+}
+
+// The temporary file is hidden beside the file it stands for, and takes that file's mode, or
+// the one that fopen would give a new file.
+bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t *data, size_t size)
+{
+    std::string target;
+    if (!file_final_name(path, &target))
+        return false;
+    struct stat st;
+    bool exists = lstat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        int fd = open(target.c_str(), O_WRONLY);
+        return fd >= 0 && file_write_close(fd, data, size);
+    }
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return false;
+    std::filesystem::path p = target;
     std::string hidden = ".";
     hidden += p.filename().string();
     hidden += ".XXXXXX";
@@ -92,17 +139,22 @@ bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t 
     if (fd < 0)
         return false;
     run.aside.push_back(temp);
-    run.names.push_back(path);
-    mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && file_write_fd(fd, data, size);
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    run.names.push_back(target);
+    mode_t mode = 0666;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
     }
-    errno = err;
-    return ok;
+    if (fchmod(fd, mode) != 0) {
+        int err = errno;
+        close(fd);
+        errno = err;
+        return false;
+    }
+    return file_write_close(fd, data, size);
 }
 
 // A rename that fails after others were made leaves the renamed files in run.files.
@@ -129,6 +181,7 @@ bool file_run_finish(file_run &run, std::string *failed)
 
 void file_run_undo(file_run &run)
 {
+    int err = errno;
     for (const std::string &f : run.files)
         file_remove_regular(f.c_str());
     for (const std::string &f : run.aside)
@@ -136,4 +189,5 @@ void file_run_undo(file_run &run)
     for (auto d = run.dirs.rbegin(); d != run.dirs.rend(); ++d)
         rmdir(d->c_str());
     run = file_run{};
+    errno = err;
 }

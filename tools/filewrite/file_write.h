@@ -10,14 +10,10 @@
 // but fails here).
 bool file_read_whole(const char *path, std::vector<uint8_t> &bytes);
 
-// Writes size bytes to path. A file cut short (a full disk) is removed again, as it could pass
-// for a whole one, while a device or a link of that name stays. False with errno set when the
-// file cannot be written whole.
+// Writes size bytes to path, as one run of file_run_write_aside and file_run_finish: a file
+// that was there keeps what it held unless the new one was written whole. False with errno set
+// when the file cannot be written whole.
 bool file_write_whole(const char *path, const uint8_t *data, size_t size);
-
-// Removes path when it is a regular file, as one left cut short by a failed write; a link or a
-// device of that name stays.
-void file_remove_regular(const char *path);
 
 // What one run of a tool has made so far, so that a run that fails can leave the folders as it
 // found them.
@@ -25,14 +21,18 @@ struct file_run {
     std::vector<std::string> dirs;   // folders it made, outermost first
     std::vector<std::string> files;  // files it wrote under their own names
     std::vector<std::string> aside;  // files it wrote under temporary names...
-    std::vector<std::string> names;  // ...and the names they take when the run is over
+    std::vector<std::string> names;  // ...and the names they take when the run is over (where
+                                     // a name is a link, the file the links lead to)
 };
 
 // Makes the folder dir with every folder above it that is missing, and notes the ones made.
 std::error_code file_run_make_dirs(file_run &run, const std::string &dir);
 
-// Writes size bytes under a temporary name beside path, which file_run_finish gives it. False
-// with errno set when they cannot all be written.
+// Writes size bytes under a temporary name beside path, which file_run_finish gives it; a link
+// at path is followed, and keeps leading where it did. A device (or a link to one) at path is
+// written through at once, as there is no file to keep. A folder at path, or a file there that
+// may not be written, fails as opening it would. False with errno set when the bytes cannot
+// all be written.
 bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t *data, size_t size);
 
 // Gives every file written aside its own name, replacing what had it, and empties the run: it
@@ -41,5 +41,6 @@ bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t 
 bool file_run_finish(file_run &run, std::string *failed);
 
 // Removes what the run made: its files (regular ones only: a link or device that was written
-// through stays) and then its folders, each only when empty. The run is then empty.
+// through stays) and then its folders, each only when empty. The run is then empty; errno
+// stays as it was.
 void file_run_undo(file_run &run);

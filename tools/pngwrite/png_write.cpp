@@ -7,13 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "tools/filewrite/file_write.h"
 
 namespace {
 
-// libpng's own handlers print every error and warning; the caller prints one line instead,
-// with the errno of the write that failed.
+// libpng's own handlers print every error and warning; the caller prints one line instead.
 [[noreturn]] void png_quiet_error(png_structp png, png_const_charp)
 {
     if (errno == 0)
@@ -25,30 +25,36 @@ void png_quiet_warning(png_structp, png_const_charp)
 {
 }
 
-bool png_fail(const char *path, int reason)
+void png_append(png_structp png, png_bytep data, size_t size)
 {
-    file_remove_regular(path);
-    errno = reason;
-    return false;
+    auto *out = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void png_no_flush(png_structp)
+{
 }
 
 }
 
-bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level)
+bool png_encode_rgb(std::vector<uint8_t> &out, int w, int h, const uint8_t *rgb, int level)
 {
-    FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return false;
+    out.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
-    png_infop info = png_create_info_struct(png);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        errno = EIO;
+        return false;
+    }
     errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         int reason = errno;  // the clean-up may change it
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return png_fail(path, reason);
+        errno = reason;
+        return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, png_append, png_no_flush);
     if (level >= 0)
         png_set_compression_level(png, level);
     png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -58,10 +64,13 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
         png_write_row(png, rgb + (size_t)y * w * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    // What is still buffered meets a full disk here.
-    if (std::fclose(f) != 0)
-        return png_fail(path, errno);
     return true;
+}
+
+bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level)
+{
+    std::vector<uint8_t> bytes;
+    return png_encode_rgb(bytes, w, h, rgb, level) && file_write_whole(path, bytes.data(), bytes.size());
 }
 
 int png_check_writable(const char *path)

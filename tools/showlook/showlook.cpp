@@ -5,16 +5,23 @@
 // Usage: showlook OUTDIR
 // Makes OUTDIR when missing and writes OUTDIR/frames.txt (one line a frame: tick, part, hash),
 // OUTDIR/strip_<part>.png and OUTDIR/ball.png; prints the measures.
+// Exit status: 0 when every file was written; 1 when one cannot be (told before the show runs
+// where it can be found then), OUTDIR cannot be made, the show fails or shows no ball to
+// measure; 2 for a wrong command line. A failed run says why in one line on standard error,
+// prints no measures and leaves no file of its own, nor a folder that it made: the files it
+// replaces keep what they held.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "music/music.h"
+#include "tools/filewrite/file_write.h"
 #include "tools/pngwrite/png_write.h"
 #include "tools/showharness/show_harness.h"
 #include "tools/showlook/look_measure.h"
@@ -39,6 +46,18 @@ std::vector<double> sl_black;                         // part G, every 4th tick
 std::vector<sl_frame> sl_before_rest;                 // part M before the ball rests
 std::vector<sl_frame> sl_after_rest;                  // a few of part M after it
 std::vector<std::vector<sl_frame>> sl_strip_candidates(show_part_count);
+std::string sl_frames;                                // the lines of frames.txt
+std::string sl_report;                                // the measures, printed when all is written
+
+void sl_say(const char *format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    sl_report += line;
+}
 
 void sl_mark(int32_t part, int32_t event)
 {
@@ -68,10 +87,12 @@ bool sl_is_strip_part(int32_t part)
     return false;
 }
 
-void sl_on_frame(const show_frame &f, FILE *hashes)
+void sl_on_frame(const show_frame &f)
 {
-    std::fprintf(hashes, "%u %s %016llx\n", f.tick, sl_part >= 0 ? show_part_name(sl_part) : "-",
-                 (unsigned long long)sl_hash(f.pixels));
+    char line[64];
+    std::snprintf(line, sizeof line, "%u %s %016llx\n", f.tick, sl_part >= 0 ? show_part_name(sl_part) : "-",
+                  (unsigned long long)sl_hash(f.pixels));
+    sl_frames += line;
     if (sl_part < 0)
         return;
     uint32_t rel = f.tick - sl_loop_start[sl_part];
@@ -103,26 +124,31 @@ void sl_put(sl_image &img, const uint32_t *px, int pw, int x0, int y0, int w, in
         }
 }
 
-bool sl_write_strips(const std::string &dir)
+std::string sl_strip_name(int32_t part)
 {
-    bool ok = true;
+    return std::string("strip_") + show_part_name(part) + ".png";
+}
+
+// The strip of every part that has frames to show, with its name.
+std::vector<std::pair<std::string, sl_image>> sl_strips()
+{
+    std::vector<std::pair<std::string, sl_image>> strips;
     for (int32_t part : sl_strip_parts) {
         const std::vector<sl_frame> &c = sl_strip_candidates[part];
         if (c.empty())
             continue;
         sl_image img{sl_strip_frames * 322 - 2, 240, {}};
         img.rgb.assign((size_t)img.w * img.h * 3, 40);
-        std::printf("strip %s: ticks", show_part_name(part));
+        sl_say("strip %s: ticks", show_part_name(part));
         for (int k = 0; k < sl_strip_frames; k++) {
             const sl_frame &f = c[(size_t)((k + 0.5) * c.size() / sl_strip_frames)];
             sl_put(img, f.px.data(), 320, 0, 0, 320, 240, 1, k * 322);
-            std::printf(" %u", f.tick);
+            sl_say(" %u", f.tick);
         }
-        std::printf("\n");
-        std::string path = dir + "/strip_" + show_part_name(part) + ".png";
-        ok &= png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), 6);
+        sl_say("\n");
+        strips.emplace_back(sl_strip_name(part), std::move(img));
     }
-    return ok;
+    return strips;
 }
 
 // Per channel, the median of nine frames spread over the ball's hops: the background alone.
@@ -155,7 +181,8 @@ void sl_crop_origin(const sl_box &b, int &cx, int &cy)
     cy = std::clamp((b.y0 + b.y1) / 2 - sl_crop / 2, 0, look_render_rows - sl_crop);
 }
 
-bool sl_ball(const std::string &dir)
+// The ball's measures, and its crops into img; false when part M shows no ball to measure.
+bool sl_ball(sl_image &img)
 {
     if (sl_before_rest.size() < 9)
         return false;
@@ -186,12 +213,12 @@ bool sl_ball(const std::string &dir)
     }
     if (means.empty())
         return false;
-    std::printf("part M before the ball rests: %zu frames, ball pixels %zu to %zu a frame\n", sl_before_rest.size(),
-                fewest, most);
-    std::printf("ball luma: mean of frame means %.1f, median %.1f, lowest %.1f, highest %.1f, all pixels %.1f\n",
-                [&] { double t = 0; for (double m : means) t += m; return t / means.size(); }(), look_median(means),
-                *std::min_element(means.begin(), means.end()), *std::max_element(means.begin(), means.end()),
-                sum / count);
+    sl_say("part M before the ball rests: %zu frames, ball pixels %zu to %zu a frame\n", sl_before_rest.size(),
+           fewest, most);
+    sl_say("ball luma: mean of frame means %.1f, median %.1f, lowest %.1f, highest %.1f, all pixels %.1f\n",
+           [&] { double t = 0; for (double m : means) t += m; return t / means.size(); }(), look_median(means),
+           *std::min_element(means.begin(), means.end()), *std::max_element(means.begin(), means.end()),
+           sum / count);
 
     // Crops: four frames before the rest, and the frames kept after it around the last box.
     std::vector<std::pair<const sl_frame *, sl_box>> crops;
@@ -202,17 +229,52 @@ bool sl_ball(const std::string &dir)
     for (const sl_frame &f : sl_after_rest)
         crops.push_back({&f, boxes.back()});
     int cell = sl_crop * sl_zoom;
-    sl_image img{(int)crops.size() * (cell + 4) - 4, cell, {}};
+    img = sl_image{(int)crops.size() * (cell + 4) - 4, cell, {}};
     img.rgb.assign((size_t)img.w * img.h * 3, 40);
-    std::printf("ball crops: ticks");
+    sl_say("ball crops: ticks");
     for (size_t k = 0; k < crops.size(); k++) {
         int cx, cy;
         sl_crop_origin(crops[k].second, cx, cy);
         sl_put(img, crops[k].first->px.data(), 320, cx, cy, sl_crop, sl_crop, sl_zoom, (int)k * (cell + 4));
-        std::printf(" %u", crops[k].first->tick);
+        sl_say(" %u", crops[k].first->tick);
     }
-    std::printf("\n");
-    return png_write_rgb((dir + "/ball.png").c_str(), img.w, img.h, img.rgb.data(), 6);
+    sl_say("\n");
+    return true;
+}
+
+// Every file that a run writes, below OUTDIR.
+std::vector<std::string> sl_file_names()
+{
+    std::vector<std::string> names{"frames.txt", "ball.png"};
+    for (int32_t part : sl_strip_parts)
+        names.push_back(sl_strip_name(part));
+    return names;
+}
+
+// A run that fails leaves none of its files, nor a folder that it made.
+int sl_fail(file_run &run, const std::string &path, int err)
+{
+    file_run_undo(run);
+    std::fprintf(stderr, "showlook: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+    return 1;
+}
+
+// Writes one file of the run under a name of its own until the run is over.
+bool sl_store(file_run &run, const std::string &path, const uint8_t *data, size_t size)
+{
+    if (file_run_write_aside(run, path, data, size))
+        return true;
+    sl_fail(run, path, errno);
+    return false;
+}
+
+bool sl_store_png(file_run &run, const std::string &path, const sl_image &img)
+{
+    std::vector<uint8_t> png;
+    if (png_encode_rgb(png, img.w, img.h, img.rgb.data(), 6))
+        return sl_store(run, path, png.data(), png.size());
+    sl_fail(run, path, errno);
+    return false;
 }
 
 }
@@ -224,29 +286,48 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
+    file_run run;  // the folders and files of this run, removed again when it fails
+    if (std::error_code ec = file_run_make_dirs(run, dir)) {
+        file_run_undo(run);
         std::fprintf(stderr, "showlook: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
-    FILE *hashes = std::fopen((dir + "/frames.txt").c_str(), "w");
-    if (!hashes) {
-        std::fprintf(stderr, "showlook: cannot write %s/frames.txt\n", dir.c_str());
+    // The show takes seconds: a file that could not be written is told before it runs.
+    for (const std::string &name : sl_file_names())
+        if (int err = png_check_writable((dir + "/" + name).c_str()))
+            return sl_fail(run, dir + "/" + name, err);
+
+    demo_part_hook = sl_mark;
+    show_result r = show_run(sl_on_frame);
+    demo_part_hook = nullptr;
+    if (r.status != 0) {
+        file_run_undo(run);
+        std::fprintf(stderr, "showlook: the show ended with status %d\n", r.status);
         return 1;
     }
-    demo_part_hook = sl_mark;
-    show_result r = show_run([&](const show_frame &f) { sl_on_frame(f, hashes); });
-    demo_part_hook = nullptr;
-    bool ok = std::fclose(hashes) == 0 && r.status == 0;
 
-    std::printf("part G: %zu samples every 4th tick; near-black share left of the overlay: median %.3f, "
-                "highest %.3f, longest stretch above 0.70: %d samples (%d ticks)\n",
-                sl_black.size(), look_median(sl_black),
-                sl_black.empty() ? 0.0 : *std::max_element(sl_black.begin(), sl_black.end()),
-                look_longest_run_above(sl_black, 0.70), 4 * look_longest_run_above(sl_black, 0.70));
-    ok &= sl_ball(dir);
-    ok &= sl_write_strips(dir);
+    sl_say("part G: %zu samples every 4th tick; near-black share left of the overlay: median %.3f, "
+           "highest %.3f, longest stretch above 0.70: %d samples (%d ticks)\n",
+           sl_black.size(), look_median(sl_black),
+           sl_black.empty() ? 0.0 : *std::max_element(sl_black.begin(), sl_black.end()),
+           look_longest_run_above(sl_black, 0.70), 4 * look_longest_run_above(sl_black, 0.70));
+    sl_image ball;
+    if (!sl_ball(ball)) {
+        file_run_undo(run);
+        std::fprintf(stderr, "showlook: part M shows no ball to measure (%zu frames before it rests)\n",
+                     sl_before_rest.size());
+        return 1;
+    }
+    if (!sl_store(run, dir + "/frames.txt", (const uint8_t *)sl_frames.data(), sl_frames.size()) ||
+        !sl_store_png(run, dir + "/ball.png", ball))
+        return 1;
+    for (const auto &[name, img] : sl_strips())
+        if (!sl_store_png(run, dir + "/" + name, img))
+            return 1;
+    std::string failed;
+    if (!file_run_finish(run, &failed))
+        return sl_fail(run, failed, errno);
+    std::fputs(sl_report.c_str(), stdout);
     std::fprintf(stderr, "showlook: %u frames over %u ticks, exit status %d\n", r.frames, r.ticks, r.status);
-    return ok ? 0 : 1;
+    return 0;
 }
