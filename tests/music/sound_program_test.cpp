@@ -99,10 +99,15 @@ protected:
     show_program show;
 };
 
-// A card that stops taking bytes holds the sound process in its write: Esc still ends the
-// program with the farewell of the running part well within a second, and nothing is left.
-TEST_F(ShowWithCard, EscEndsTheShowWhileTheCardHasStopped)
+class StoppedCard : public ShowWithCard, public testing::WithParamInterface<int> {};
+
+// A card that stops taking bytes holds the sound process in its write (a FIFO of one page),
+// and a paused player whose FIFO of 64 KiB holds a third of a second holds it in its wait: Esc
+// still ends the program with the farewell of the running part well within a second, and
+// nothing is left.
+TEST_P(StoppedCard, EscEndsTheShow)
 {
+    ASSERT_GE(fcntl(card.fd, F_SETPIPE_SZ, GetParam()), GetParam());
     start();
     run_until(1500, true);
     std::vector<pid_t> sound = children_of(show.pid);
@@ -117,6 +122,9 @@ TEST_F(ShowWithCard, EscEndsTheShowWhileTheCardHasStopped)
     EXPECT_TRUE(line == "Meinaan, sano." || line == "Juu-sano.") << show.text;
     expect_no_process_left();
 }
+
+INSTANTIATE_TEST_SUITE_P(Fifos, StoppedCard, testing::Values(dsp_card_capacity_8bit, 65536),
+                         [](const testing::TestParamInfo<int> &i) { return "fifo_" + std::to_string(i.param); });
 
 // A sound process killed early in the show is reaped at once, and the song goes on at the
 // timer's rate: an Esc 24 s after the start (17 to 24 s of music, part C, which runs from 14.6
