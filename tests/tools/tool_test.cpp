@@ -7,10 +7,12 @@
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +214,35 @@ TEST(ShowShot, WritesTheFrameOnScreenAtEveryTickAskedIntoANewFolder)
     image still = read_png(dir / ("frame_" + std::to_string(shot_still) + ".png"));
     image final_pic = decoded_picture(pic_final);
     EXPECT_TRUE(still.px == final_pic.px) << "the still picture is the closing picture";
+}
+
+// A run stopped from the frame callback, once the music plays, leaves no timer armed: its next
+// expiry would end a tool that still has files to write or remove. The stopped show is not run
+// again, so the run is made in a child process of its own.
+TEST(ShowHarness, AStoppedRunLeavesNoTimerArmed)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        show_result r = show_run([](const show_frame &f) {
+            if (f.tick >= 100)
+                show_stop();
+        });
+        if (!r.stopped)
+            _exit(2);
+        itimerval timer{};
+        getitimer(ITIMER_REAL, &timer);
+        if (timer.it_value.tv_sec != 0 || timer.it_value.tv_usec != 0)
+            _exit(3);
+        timespec wait{0, 100000000};  // many periods of the tick timer
+        nanosleep(&wait, nullptr);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "2: the run was not stopped; 3: the timer is still armed";
 }
 
 struct failing_call {
