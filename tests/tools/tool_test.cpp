@@ -7,10 +7,12 @@
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -214,6 +216,35 @@ TEST(ShowShot, WritesTheFrameOnScreenAtEveryTickAskedIntoANewFolder)
     EXPECT_TRUE(still.px == final_pic.px) << "the still picture is the closing picture";
 }
 
+// A run stopped from the frame callback, once the music plays, leaves no timer armed: its next
+// expiry would end a tool that still has files to write or remove. The stopped show is not run
+// again, so the run is made in a child process of its own.
+TEST(ShowHarness, AStoppedRunLeavesNoTimerArmed)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        show_result r = show_run([](const show_frame &f) {
+            if (f.tick >= 100)
+                show_stop();
+        });
+        if (!r.stopped)
+            _exit(2);
+        itimerval timer{};
+        getitimer(ITIMER_REAL, &timer);
+        if (timer.it_value.tv_sec != 0 || timer.it_value.tv_usec != 0)
+            _exit(3);
+        timespec wait{0, 100000000};  // many periods of the tick timer
+        nanosleep(&wait, nullptr);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << "2: the run was not stopped; 3: the timer is still armed";
+}
+
 struct failing_call {
     const char *tool;
     const char *dir;                 // below the test's folder; null: none given
@@ -230,7 +261,8 @@ struct failing_call {
 // picture, sound and second strip names lead to /dev/full, a full disk, with a frame list of
 // an earlier run, and one where only the second picture does. Beside them a folder of assets
 // from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
-// last leads to /dev/full, and a font folder with the first picture's fonts only.
+// last leads to /dev/full, a font folder with the first picture's fonts only, and a folder of
+// frames and pictures from an earlier run where the second frame and picture lead to /dev/full.
 const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "strip_N.png", "t3ds"};
 
 void failing_fixture(const fs::path &root)
@@ -259,6 +291,11 @@ void failing_fixture(const fs::path &root)
     std::ofstream(root / "seeds" / "t3ds" / "meshes.3ds") << "an old seed";
     fs::create_symlink("../../file", root / "seeds" / "t3ds" / "objects.3ds");
     fs::create_symlink("/dev/full", root / "seeds" / "mesh_multi" / "path.3ds");
+    fs::create_directory(root / "older");
+    for (const char *name : {"frame_1.png", "frame_100.png", "pic_opening.png"})
+        std::ofstream(root / "older" / name) << "an older " << name;
+    fs::create_symlink("/dev/full", root / "older" / "frame_200.png");
+    fs::create_symlink("/dev/full", root / "older" / "pic_title.png");
     fs::create_directory(root / "fonts");
     for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
         fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
@@ -433,6 +470,12 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
         {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/file"}, 65536,
          "modrender: cannot write @/file: File too large\n"},
         {{VORTA_SHOWSHEET, "@/file"}, 4096, "showsheet: cannot write @/file: File too large\n"},
+        {{VORTA_SHOWSHOT, "@/older", "100", "200", "300"}, RLIM_INFINITY,
+         "showshot: cannot write @/older/frame_200.png: No space left on device\n"},
+        {{VORTA_SHOWSHOT, "@/older", "1", "100", "300"}, 4096,
+         "showshot: cannot write @/older/frame_100.png: File too large\n"},
+        {{VORTA_CONTACTSHEET, "@/older"}, RLIM_INFINITY,
+         "contactsheet: cannot write @/older/pic_title.png: No space left on device\n"},
         // showlook writes its frame list, the ball and then the strips.
         {{VORTA_SHOWLOOK, "@/new/look"}, 4096, "showlook: cannot write @/new/look/frames.txt: File too large\n"},
         {{VORTA_SHOWLOOK, "@/full"}, RLIM_INFINITY, "showlook: cannot write @/full/strip_G.png: No space left on device\n"},
@@ -496,4 +539,38 @@ TEST(ContactSheet, WritesEveryPictureAndTheSheetIntoANewFolder)
     EXPECT_EQ(opening.w, expected.w);
     EXPECT_EQ(opening.h, expected.h);
     EXPECT_TRUE(opening.px == expected.px) << "pic_opening through its palette";
+}
+
+// A run into the folder of an earlier one replaces its pictures: a file of the same name takes
+// the new picture, a link keeps leading where it did and its file takes it, and no file is
+// left beside them under another name.
+TEST(ContactSheet, ReplacesThePicturesOfAnEarlierRun)
+{
+    temp_root root;
+    fs::path dir = root.path / "sheet";
+    fs::create_directory(dir);
+    std::ofstream(dir / "pic_opening.png") << "an older picture";
+    std::ofstream(root.path / "title.png") << "an older picture";
+    fs::create_symlink("../title.png", dir / "pic_title.png");
+    tool_result res = tool_finish(tool_start({VORTA_CONTACTSHEET, dir.string()}, root.path));
+    ASSERT_EQ(res.status, 0) << res.err;
+    const struct {
+        const char *file;
+        const asset_ref *pic;
+    } replaced[] = {{"sheet/pic_opening.png", &pic_opening}, {"title.png", &pic_title}};
+    for (const auto &r : replaced) {
+        SCOPED_TRACE(r.file);
+        image img = read_png(root.path / r.file);
+        image expected = decoded_picture(*r.pic);
+        EXPECT_EQ(img.w, expected.w);
+        EXPECT_TRUE(img.px == expected.px);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "pic_title.png"));
+    EXPECT_EQ(fs::read_symlink(dir / "pic_title.png"), "../title.png");
+    const char *const names[] = {
+#define VORTA_PICTURE(name, w, h, colours, bytes, lo, hi) #name,
+#include "assets/asset_list.h"
+    };
+    size_t in_dir = (size_t)std::distance(fs::directory_iterator(dir), {});
+    EXPECT_EQ(in_dir, std::size(names) + 1) << "every picture and the sheet, and nothing else";
 }

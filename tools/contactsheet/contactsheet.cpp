@@ -1,6 +1,7 @@
 // Renders every built-in picture to a PNG file, and all of them at half size on one sheet.
-// Usage: contactsheet OUTDIR (made when missing). A run that fails removes the files and
-// folders that it made.
+// Usage: contactsheet OUTDIR (made when missing). The files take their names only once every
+// one was written: a run that fails says why in one line and leaves no file of its own nor a
+// folder that it made, and a file of the same name from before keeps what it held.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,17 +54,23 @@ bool sheet_decode(const asset_ref &pic, rgb_image *out)
     return true;
 }
 
-// Writes one picture of the run, which notes it.
+// A run that fails leaves none of its files, nor a folder that it made.
+int sheet_fail(file_run &run, const std::string &path, int err)
+{
+    file_run_undo(run);
+    std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+    return 1;
+}
+
+// Writes one picture of the run under a name of its own until the run is over.
 bool sheet_write(file_run &run, const std::string &path, const rgb_image &img)
 {
-    if (!png_write_rgb(path.c_str(), img.w, img.h, img.rgb.data(), -1)) {
-        int err = errno;
-        file_run_undo(run);
-        std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(err));
-        return false;
-    }
-    run.files.push_back(path);
-    return true;
+    std::vector<uint8_t> png;
+    if (png_encode_rgb(png, img.w, img.h, img.rgb.data(), -1) &&
+        file_run_write_aside(run, path, png.data(), png.size()))
+        return true;
+    sheet_fail(run, path, errno);
+    return false;
 }
 
 } // namespace
@@ -99,5 +106,10 @@ int main(int argc, char **argv)
                 for (int c = 0; c < 3; c++)
                     sheet.rgb[((size_t)(oy + y) * sheet.w + ox + x) * 3 + c] = img.rgb[((size_t)(2 * y) * img.w + 2 * x) * 3 + c];
     }
-    return sheet_write(run, std::string(argv[1]) + "/contact_sheet.png", sheet) ? 0 : 1;
+    if (!sheet_write(run, std::string(argv[1]) + "/contact_sheet.png", sheet))
+        return 1;
+    std::string failed;
+    if (!file_run_finish(run, &failed))
+        return sheet_fail(run, failed, errno);
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "display/vid.h"
@@ -154,11 +155,17 @@ show_result show_run(const std::function<void(const show_frame &)> &on_frame, ui
     show_esc_tick = esc_tick;
     show_waited = false;
 
-    // The timer is armed by the music start but never delivered: the harness ticks it.
+    // The timer is armed by the music start but never delivered: the harness ticks it. A run
+    // that is stopped leaves it armed, so the timer and the action found here are put back at
+    // the end.
     sigset_t alarm, old;
     sigemptyset(&alarm);
     sigaddset(&alarm, SIGALRM);
     sigprocmask(SIG_BLOCK, &alarm, &old);
+    itimerval saved_timer;
+    getitimer(ITIMER_REAL, &saved_timer);
+    struct sigaction saved_action;
+    sigaction(SIGALRM, nullptr, &saved_action);
 
     // The sound-device question is answered "0": no device, the timer tick drives the player.
     int saved_in = dup(0);
@@ -201,8 +208,9 @@ show_result show_run(const std::function<void(const show_frame &)> &on_frame, ui
 
     // Drop the alarms that piled up while blocked.
     signal(SIGALRM, SIG_IGN);
+    setitimer(ITIMER_REAL, &saved_timer, nullptr);
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    signal(SIGALRM, SIG_DFL);
+    sigaction(SIGALRM, &saved_action, nullptr);
 
     r.frames = show_frames;
     r.ticks = music_get_ticks();

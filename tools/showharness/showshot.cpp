@@ -7,8 +7,9 @@
 // Exit status: 0 when every tick asked for was written; 1 when one lies outside the show, a
 // file cannot be written or OUTDIR cannot be made (these two are found before the show runs,
 // with their reason); 2 for a wrong command line. A write that fails while the show runs (a
-// full disk) ends the run with one line naming the file and the reason, and the files written
-// so far are removed again, as are the folders that the run made.
+// full disk) ends the run with one line naming the file and the reason. The frames take their
+// names only once every one was written: a failed run leaves no file of its own nor a folder
+// that it made, and a file of the same name from before keeps what it held.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,8 @@ std::string shot_path(const std::string &dir, uint32_t tick)
     return dir + "/frame_" + std::to_string(tick) + ".png";
 }
 
-bool shot_write(const std::string &path, const uint32_t *px)
+// Writes the frame under a name of its own until the run is over. False with errno set.
+bool shot_write(file_run &run, const std::string &path, const uint32_t *px)
 {
     std::vector<uint8_t> rgb((size_t)shot_w * shot_h * 3);
     for (int i = 0; i < shot_w * shot_h; i++) {
@@ -39,7 +41,9 @@ bool shot_write(const std::string &path, const uint32_t *px)
         rgb[3 * i + 1] = (uint8_t)(px[i] >> 8);
         rgb[3 * i + 2] = (uint8_t)px[i];
     }
-    return png_write_rgb(path.c_str(), shot_w, shot_h, rgb.data(), 6);
+    std::vector<uint8_t> png;
+    return png_encode_rgb(png, shot_w, shot_h, rgb.data(), 6) &&
+           file_run_write_aside(run, path, png.data(), png.size());
 }
 
 // A tick is written in decimal digits only and fits 32 bits.
@@ -54,7 +58,8 @@ bool shot_parse_tick(const char *s, uint32_t *tick)
     return true;
 }
 
-// A run that could not write every frame leaves none of them, nor a folder that it made.
+// A run that could not write every frame leaves none of them, nor a folder that it made; the
+// files they were to replace are untouched.
 int shot_fail(file_run &run, const std::string &path, int err)
 {
     file_run_undo(run);
@@ -80,7 +85,7 @@ int main(int argc, char **argv)
         }
         pending.insert(tick);
     }
-    file_run run;  // the folders and files of this run, removed again when a file fails
+    file_run run;  // the folders and frames of this run, removed again when a frame fails
     if (std::error_code ec = file_run_make_dirs(run, dir)) {
         file_run_undo(run);
         std::fprintf(stderr, "showshot: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
@@ -100,12 +105,11 @@ int main(int argc, char **argv)
     int failed_errno = 0;
     auto write_shown = [&](uint32_t tick) {
         std::string path = shot_path(dir, tick);
-        if (!shot_write(path, shown.data())) {
+        if (!shot_write(run, path, shown.data())) {
             failed_errno = errno;
             failed = path;
             return false;
         }
-        run.files.push_back(path);
         written.push_back("frame_" + std::to_string(tick) + ".png: the frame shown at tick " +
                           std::to_string(shown_tick));
         return true;
@@ -138,6 +142,8 @@ int main(int argc, char **argv)
         else
             outside.push_back(tick);
     }
+    if (failed.empty() && !file_run_finish(run, &failed))
+        failed_errno = errno;
     if (!failed.empty())
         return shot_fail(run, failed, failed_errno);
     for (const std::string &line : written)
