@@ -178,6 +178,16 @@ static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn
 {
     if (strcmp(how, "fifo") == 0)
         return next(fd, FIONREAD, held);
+    if (strncmp(how, "fifo_0_at:", 10) == 0) {
+        static bool answered_0 = false;
+        int64_t at_ns = std::strtoll(how + 10, nullptr, 10) * 1000000;
+        if (!answered_0 && dsp_fifo_written > 0 && dsp_fifo_now_ns() - dsp_fifo_first_ns >= at_ns) {
+            answered_0 = true;
+            *held = 0;
+            return 0;
+        }
+        return next(fd, FIONREAD, held);
+    }
     if (strcmp(how, "nothing") == 0)
         return 0;
     if (strcmp(how, "fail") == 0) {

@@ -13,6 +13,8 @@ constexpr const char *dsp_fifo_rate_var = "MUSIC_DSP_RATE";
 // (ENOTTY) as on a device that knows no such call. Set, the device is a card: fstat calls it a
 // character device even when it is the FIFO, which the program would otherwise ask FIONREAD.
 //   fifo       the bytes waiting in the FIFO, which are what the card holds and has not played
+//   fifo_0_at:MS  the same, but 0 once, at the first ask MS milliseconds or more after the
+//              first write (a driver that answers wrong once)
 //   clock:R    a card with a clock and a buffer without end: what was written since the
 //              first write, less what R bytes a second have played since, and never below 0
 //   nothing    the call succeeds and writes nothing back

@@ -89,13 +89,15 @@ struct clock_card_case {
 // The wiring of the pacing to real devices; what it decides for every kind of device is tested
 // on a simulated clock (pace_model_test.cpp). Where the device answers GETODELAY it is a card,
 // and only its answer tells what it holds: a card 2 % slow with a buffer of three seconds, the
-// same card starting 0.6 s late, and an exact one whose sound process is stopped for 2 s at
-// 10 s (it plays its buffer dry meanwhile). Behind a plain FIFO the sound process reads what the
-// FIFO holds: a player 1.6 % fast (a device that plays 22,050 Hz for 21,700) that reads the
-// FIFO into 32 KiB of its own, which it takes at once when it starts.
+// same card starting 0.6 s late, the same answering 0 once at 20 s, and an exact one whose
+// sound process is stopped for 2 s at 10 s (it plays its buffer dry meanwhile). Behind a plain
+// FIFO the sound process reads what the FIFO holds: a player 1.6 % fast (a device that plays
+// 22,050 Hz for 21,700) that reads the FIFO into 32 KiB of its own, which it takes at once when
+// it starts.
 const clock_card_case clock_cards[] = {
     {"dsp8_slow_deep_card_odelay", "1\n", 65536, 21266, "fifo"},
     {"dsp8_slow_deep_card_odelay_stands_600ms_at_start", "1\n", 65536, 21266, "fifo", 0, false, 600},
+    {"dsp8_slow_deep_card_odelay_answers_0_once", "1\n", 65536, 21266, "fifo_0_at:20000"},
     {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", 0, true},
     {"dsp8_fast_fifo_player_32k", "1\n", 65536, 22047, nullptr, 32768},
 };
