@@ -46,6 +46,17 @@ static int64_t music_device_answer(bool fifo)
     return held;
 }
 
+// What the driver was granted: SNDCTL_DSP_GETOSPACE's fragment size and count. A pipe, a file
+// and a driver that fails the call or writes nothing back say nothing.
+static music_pace_grant music_device_grant(bool fifo)
+{
+    audio_buf_info space = {};
+    if (fifo || ioctl(sd_dsp_fd, SNDCTL_DSP_GETOSPACE, &space) != 0 || space.fragsize <= 0 ||
+        space.fragstotal <= 0)
+        return {0, 0};
+    return {space.fragsize, space.fragstotal};
+}
+
 // True when the kernel says on the writing end that the device's other end is gone: a pipe or
 // FIFO without a reader, a socket whose peer has gone. A write then fails and says why.
 static bool music_device_gone()
@@ -125,7 +136,8 @@ static bool music_demo_is_ending(int read_fd)
 }
 
 // Writes one tick to the device, going on after a partial or interrupted write; true when
-// the device was full at some point of it. An OSS wrapper
+// the device was full before a write or right after the last: a blocking write that found some
+// room and then waited for the rest leaves it full. An OSS wrapper
 // may close its emulated descriptors in a forked child (PulseAudio's does, and its library
 // refuses to connect again from a forked child), so the descriptor inherited from the demo can
 // be unusable here: then the process writes through the second descriptor of the device that the
@@ -154,7 +166,7 @@ static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd
         data += done;
         length -= (uint32_t)done;
     }
-    return found_full;
+    return found_full || music_device_full();
 }
 
 // Reads exactly length bytes; false at end of input or on an error.
@@ -180,7 +192,7 @@ void music_sound_process(int32_t read_fd)
 {
     struct stat device;
     bool fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
-    music_pace pace = music_pace_new(music_device_byte_rate(music_device), fifo);
+    music_pace pace = music_pace_new(music_device_byte_rate(music_device), fifo, music_device_grant(fifo));
     for (;;) {
         music_pace_wait(pace);
         kill(getppid(), SIGCHLD);
@@ -190,7 +202,8 @@ void music_sound_process(int32_t read_fd)
             _exit(1);
         if (!music_read_all(read_fd, music_pipe_buffer, length))
             _exit(1);
+        int64_t began = music_clock_ns();
         bool found_full = music_device_write(music_pipe_buffer, length, read_fd);
-        music_pace_wrote(pace, music_clock_ns(), length, found_full);
+        music_pace_wrote(pace, began, music_clock_ns(), length, found_full);
     }
 }

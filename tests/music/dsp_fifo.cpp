@@ -6,8 +6,10 @@
 // MUSIC_DSP_STEREO, or MUSIC_DSP_ODELAY (dsp_fifo.h: how it answers SNDCTL_DSP_GETODELAY)
 // make it answer. More variables make the device misbehave: MUSIC_DSP_FAIL (an errno value)
 // fails every write to it with that error, MUSIC_DSP_CHILD_CLOSES closes it in every forked
-// child, as PulseAudio's OSS wrapper does with its emulated descriptors, and MUSIC_DSP_SOCKET
-// puts a socket that the opening process feeds to the FIFO between the program and the FIFO.
+// child, as PulseAudio's OSS wrapper does with its emulated descriptors, MUSIC_DSP_SOCKET
+// puts a socket that the opening process feeds to the FIFO between the program and the FIFO,
+// and MUSIC_DSP_GATHER gathers the writes into whole periods before the FIFO gets them.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -156,6 +158,38 @@ extern "C" int open64(const char *path, int flags, ...)
     return dsp_fifo_open("open64", path, flags, mode);
 }
 
+// MUSIC_DSP_GATHER: the period being gathered in the process that writes, handed to the FIFO
+// whole, blocking while the FIFO has no room for it. What is gathered is in no answer.
+static char dsp_fifo_period[65536];
+static size_t dsp_fifo_gathered;
+
+static size_t dsp_fifo_period_bytes()
+{
+    const char *gather = getenv(dsp_fifo_gather_var);
+    return gather ? std::min<size_t>((size_t)std::atoi(gather), sizeof dsp_fifo_period) : 0;
+}
+
+static ssize_t dsp_fifo_gather(int fd, const void *data, size_t length, size_t period, dsp_fifo_write_fn next)
+{
+    for (size_t taken = 0; taken < length;) {
+        size_t put = std::min(length - taken, period - dsp_fifo_gathered);
+        memcpy(dsp_fifo_period + dsp_fifo_gathered, static_cast<const char *>(data) + taken, put);
+        dsp_fifo_gathered += put;
+        taken += put;
+        for (size_t done = 0; dsp_fifo_gathered == period && done < period;) {
+            ssize_t handed = next(fd, dsp_fifo_period + done, period - done);
+            if (handed < 0 && errno == EINTR)
+                continue;
+            if (handed <= 0)
+                return -1;
+            done += (size_t)handed;
+            if (done == period)
+                dsp_fifo_gathered = 0;
+        }
+    }
+    return (ssize_t)length;
+}
+
 extern "C" ssize_t write(int fd, const void *data, size_t length)
 {
     static auto next = reinterpret_cast<dsp_fifo_write_fn>(dlsym(RTLD_NEXT, "write"));
@@ -164,6 +198,9 @@ extern "C" ssize_t write(int fd, const void *data, size_t length)
         errno = std::atoi(fail);
         return -1;
     }
+    size_t period = fd >= 0 && fd == dsp_fifo_fd ? dsp_fifo_period_bytes() : 0;
+    if (period > 0)
+        return dsp_fifo_gather(fd, data, length, period, next);
     ssize_t done = next(fd, data, length);
     if (fd >= 0 && fd == dsp_fifo_fd && done > 0) {
         if (dsp_fifo_written == 0)
@@ -187,6 +224,11 @@ static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn
             return 0;
         }
         return next(fd, FIONREAD, held);
+    }
+    if (strncmp(how, "fifo_plus:", 10) == 0) {
+        int result = next(fd, FIONREAD, held);
+        *held += std::atoi(how + 10);
+        return result;
     }
     if (strcmp(how, "nothing") == 0)
         return 0;
@@ -242,6 +284,12 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
             granted = getenv(dsp_fifo_stereo_var);
         if (granted) {
             *static_cast<int *>(arg) = std::atoi(granted);
+            return 0;
+        }
+        size_t period = dsp_fifo_period_bytes();
+        if (request == SNDCTL_DSP_GETOSPACE && period > 0) {
+            audio_buf_info space = {1, 2, (int)period, (int)period};
+            *static_cast<audio_buf_info *>(arg) = space;
             return 0;
         }
         const char *odelay = getenv(dsp_fifo_odelay_var);

@@ -13,7 +13,9 @@ constexpr const char *dsp_fifo_rate_var = "MUSIC_DSP_RATE";
 // (ENOTTY) as on a device that knows no such call. Set, the device is a card: fstat calls it a
 // character device even when it is the FIFO, which the program would otherwise ask FIONREAD.
 //   fifo       the bytes waiting in the FIFO, which are what the card holds and has not played
-//   fifo_0_at:MS  the same, but 0 once, at the first ask MS milliseconds or more after the
+//   fifo_plus:N   the bytes waiting in the FIFO and N more: a card that counts a latency of its
+//              own (a plugin's, a wireless link's)
+//   fifo_0_at:MS  the same as fifo, but 0 once, at the first ask MS milliseconds or more after the
 //              first write (a driver that answers wrong once)
 //   clock:R    a card with a clock and a buffer without end: what was written since the
 //              first write, less what R bytes a second have played since, and never below 0
@@ -32,5 +34,10 @@ constexpr const char *dsp_fifo_stereo_var = "MUSIC_DSP_STEREO";
 // SIGUSR1 to the opening process then takes the other side away and ends the process 50 ms later;
 // SIGUSR2 takes it away and lets the process go on.
 constexpr const char *dsp_fifo_socket_var = "MUSIC_DSP_SOCKET";
+// A number of bytes: a layer before the FIFO gathers the writes into whole periods of that many
+// bytes and hands the FIFO each when it is whole, blocking while the FIFO has no room for it, as
+// the kernel's OSS layer hands a card; what it gathers is in no answer. SNDCTL_DSP_GETOSPACE
+// then says two fragments of that size.
+constexpr const char *dsp_fifo_gather_var = "MUSIC_DSP_GATHER";
 // Exported by the interposer so a test can tell that it is preloaded.
 constexpr const char *dsp_fifo_marker = "dsp_fifo_loaded";

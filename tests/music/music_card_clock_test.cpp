@@ -84,21 +84,31 @@ struct clock_card_case {
     uint32_t own = 0;       // a player's own buffer (dsp_card.h)
     bool paused = false;    // the sound process is stopped for 2 s at 10 s
     int64_t stand_ms = 0;   // the card's clock starts this long after its first byte
+    uint32_t gather = 0;    // a layer before the FIFO gathers whole periods of this many bytes
+    bool socket = false;    // a socket before the FIFO, as a sound server's OSS wrapper has
 };
 
 // The wiring of the pacing to real devices; what it decides for every kind of device is tested
 // on a simulated clock (pace_model_test.cpp). Where the device answers GETODELAY it is a card,
 // and only its answer tells what it holds: a card 2 % slow with a buffer of three seconds, the
 // same card starting 0.6 s late, the same answering 0 once at 20 s, and an exact one whose
-// sound process is stopped for 2 s at 10 s (it plays its buffer dry meanwhile). Behind a plain
-// FIFO the sound process reads what the FIFO holds: a player 1.6 % fast (a device that plays
-// 22,050 Hz for 21,700) that reads the FIFO into 32 KiB of its own, which it takes at once when
-// it starts.
+// sound process is stopped for 2 s at 10 s (it plays its buffer dry meanwhile); an exact card
+// whose answer counts half a second of latency beyond what it holds; a card 1.6 % fast behind a
+// layer that gathers the writes into periods of 4,096 bytes and answers without them (the
+// kernel's OSS layer before an HD Audio card playing 22,050 Hz for 21,700), stopped for 2 s at
+// 10 s; a 16-bit card 2 % fast; and a 16-bit one 2 % slow behind a socket, whose buffer holds
+// far more than a third of a second, answering the truth of its clock. Behind a plain FIFO the
+// sound process reads what the FIFO holds: a player 1.6 % fast that reads the FIFO into 32 KiB
+// of its own, which it takes at once when it starts.
 const clock_card_case clock_cards[] = {
     {"dsp8_slow_deep_card_odelay", "1\n", 65536, 21266, "fifo"},
     {"dsp8_slow_deep_card_odelay_stands_600ms_at_start", "1\n", 65536, 21266, "fifo", 0, false, 600},
     {"dsp8_slow_deep_card_odelay_answers_0_once", "1\n", 65536, 21266, "fifo_0_at:20000"},
     {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", 0, true},
+    {"dsp8_exact_deep_card_odelay_latency_500ms", "1\n", 65536, 21700, "fifo_plus:10850"},
+    {"dsp8_fast_card_gathers_4096_paused", "1\n", 8192, 22047, "fifo", 0, true, 0, 4096},
+    {"dsp16_fast_deep_card_odelay", "2\n", 65536, 130560, "fifo"},
+    {"dsp16_slow_socket_odelay", "2\n", 32768, 125440, "clock:125440", 0, false, 0, 0, true},
     {"dsp8_fast_fifo_player_32k", "1\n", 65536, 22047, nullptr, 32768},
 };
 
@@ -121,6 +131,10 @@ card_result play_a_minute(const clock_card_case &c)
     card_result r = {};
     if (c.odelay)
         setenv(dsp_fifo_odelay_var, c.odelay, 1);
+    if (c.gather)
+        setenv(dsp_fifo_gather_var, std::to_string(c.gather).c_str(), 1);
+    if (c.socket)
+        setenv(dsp_fifo_socket_var, "1", 1);
     signal(SIGCHLD, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     dsp_card card;
@@ -243,8 +257,12 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
             << r.silence << " bytes of silence in all" << machine;
         EXPECT_GE(r.played_judged, (uint64_t)c.rate * judged_ms / 1000 * 9 / 10)
             << "the card did not play at its rate" << machine;
-        uint64_t held_bound = program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate});
-        EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card" << machine;
+        // What a layer that gathers holds is in no answer: the card may hold a period more.
+        uint64_t held_bound =
+            program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate}) + c.gather;
+        if (!c.socket) {
+            EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card" << machine;
+        }
         if (c.paused) {
             EXPECT_LE(r.held_after, held_bound) << "after the pause; " << r.held_before << " bytes before it";
         }

@@ -3,22 +3,28 @@
 
 #include <algorithm>
 
-#include "music/music_pace.h"
-
 namespace {
+
+// The demo's time to mix a tick after a request: the simulated clock moves on every write, so a
+// pacing that never waits writes far ahead of every clock instead of for ever.
+constexpr int64_t model_mix_ns = 20000;
 
 // A device as the run goes: its buffer, its clock and what it has played.
 struct model_state {
     const model_device &d;
     uint64_t content = 0;       // bytes in its buffer (a pipe: in the pipe)
+    uint64_t gathered = 0;      // bytes in the layer before it
     uint64_t own_held = 0;      // bytes in a player's own buffer
     bool started = false;       // its clock starts at its first byte
     int64_t at_ns = 0;          // the time it has been brought to
     int64_t running_ns = 0;     // how long its clock has run
     uint64_t used = 0;          // bytes its clock has used: played, or silence for lack of bytes
+    uint64_t played = 0;
     uint64_t silence = 0;
     uint32_t last_write = 0;
     size_t glitch_next = 0;
+    uint64_t asks = 0;
+    uint64_t seed = 12345;
 };
 
 bool model_reading(const model_device &d, int64_t t)
@@ -47,6 +53,20 @@ int64_t model_running(const model_device &d, int64_t from, int64_t to)
     return run;
 }
 
+// The layer before the card hands it each whole period it has room for.
+void model_hand_over(model_state &m, int64_t t)
+{
+    uint64_t g = m.d.gather;
+    while (g > 0 && m.gathered == g && m.d.capacity - m.content >= g) {
+        m.content += g;
+        m.gathered = 0;
+        if (!m.started) {
+            m.started = true;
+            m.at_ns = t;
+        }
+    }
+}
+
 // A player reads the pipe into its own buffer while it has room and reads at all; a reader
 // without a clock takes everything.
 void model_read(model_state &m, int64_t t)
@@ -62,6 +82,24 @@ void model_read(model_state &m, int64_t t)
     m.content -= take;
 }
 
+// Its clock plays what is due from its buffer, a period handed over whenever it has room.
+void model_play(model_state &m, uint64_t want)
+{
+    uint64_t &source = m.d.own > 0 ? m.own_held : m.content;
+    while (want > 0) {
+        uint64_t take = std::min(want, source);
+        if (m.d.gather > 0 && m.gathered == m.d.gather && m.content > m.d.capacity - m.d.gather)
+            take = std::min(take, m.content - (m.d.capacity - m.d.gather));
+        source -= take;
+        m.played += take;
+        want -= take;
+        if (take == 0)
+            break;
+        model_hand_over(m, m.at_ns);
+    }
+    m.silence += want;
+}
+
 void model_advance(model_state &m, int64_t t)
 {
     if (t <= m.at_ns)
@@ -70,37 +108,63 @@ void model_advance(model_state &m, int64_t t)
         m.running_ns += model_running(m.d, m.at_ns, t);
         uint64_t due = (uint64_t)music_pace_bytes_in(m.d.rate, m.running_ns);
         model_read(m, t);
-        uint64_t want = due - m.used;
-        uint64_t &source = m.d.own > 0 ? m.own_held : m.content;
-        uint64_t take = std::min(want, source);
-        source -= take;
-        m.silence += want - take;
+        model_play(m, due - m.used);
         m.used = due;
     }
     m.at_ns = t;
     model_read(m, t);
 }
 
+uint64_t model_random(model_state &m, uint64_t below)
+{
+    m.seed = m.seed * 6364136223846793005u + 1442695040888963407u;
+    return below == 0 ? 0 : (m.seed >> 33) % below;
+}
+
+// What the card counts that it holds: its buffer, and what it played since its last step.
+int64_t model_counted(const model_state &m)
+{
+    uint64_t held = m.content;
+    if (m.d.step > 0)
+        held += m.played % m.d.step;
+    return (int64_t)held;
+}
+
 int64_t model_answer_now(model_state &m, int64_t t)
 {
+    m.asks++;
     if (m.glitch_next < m.d.glitches.size() && m.d.glitches[m.glitch_next].first <= t)
         return m.d.glitches[m.glitch_next++].second == model_glitch::zero ? 0 : m.last_write;
+    int64_t held = model_counted(m);
     switch (m.d.answer) {
     case model_answer::none:
         return -1;
     case model_answer::truth:
-        return (int64_t)m.content;
+        break;
     case model_answer::constant:
-        return m.d.constant;
-    case model_answer::truth_plus_third:
-        return (int64_t)m.content + music_pace_bytes_in(m.d.rate, music_lead_limit_ns);
+        return m.d.value;
+    case model_answer::two_values:
+        return m.asks % 2 ? m.d.value : m.d.value2;
+    case model_answer::below:
+        return (int64_t)model_random(m, (uint64_t)m.d.value);
+    case model_answer::noise:
+        return (int64_t)model_random(m, (uint64_t)(held + m.d.value));
     }
-    return -1;
+    if (m.d.scale_at_ns >= 0 && t >= m.d.scale_at_ns)
+        held = (int64_t)((uint64_t)held * m.d.scale_num / m.d.scale_den);
+    bool later = m.d.latency_at_ns >= 0 && t >= m.d.latency_at_ns;
+    return held + (int64_t)(later ? m.d.latency2 : m.d.latency);
 }
 
-uint64_t model_room(const model_state &m)
+// What the device can take now without blocking, as poll sees it.
+bool model_full(const model_state &m)
 {
-    return m.d.capacity == model_no_end ? UINT64_MAX : m.d.capacity - m.content;
+    if (m.d.always_full)
+        return true;
+    if (m.d.capacity == model_no_end)
+        return false;
+    uint64_t room = m.d.capacity + m.d.gather - m.content - m.gathered;
+    return room < m.d.poll_room;
 }
 
 bool model_gone(const model_device &d, int64_t t)
@@ -108,7 +172,31 @@ bool model_gone(const model_device &d, int64_t t)
     return d.leaves_ns >= 0 && t >= d.leaves_ns;
 }
 
-// Writes length bytes at t, blocking while the buffer is full (until the run's end at the
+// Puts what it can of left bytes into the device at t.
+void model_put(model_state &m, uint64_t &left, int64_t t)
+{
+    if (m.d.gather > 0) {
+        while (left > 0) {
+            uint64_t put = std::min(left, m.d.gather - m.gathered);
+            m.gathered += put;
+            left -= put;
+            model_hand_over(m, t);
+            if (put == 0)
+                break;
+        }
+        return;
+    }
+    uint64_t room = m.d.capacity == model_no_end ? UINT64_MAX : m.d.capacity - m.content;
+    uint64_t put = std::min(room, left);
+    if (put > 0 && !m.started) {
+        m.started = true;
+        m.at_ns = t;
+    }
+    m.content += put;
+    left -= put;
+}
+
+// Writes length bytes at t, blocking while the device takes nothing (until the run's end at the
 // latest); the time the write ended, or minus the time it failed because the reader had gone.
 int64_t model_write(model_state &m, int64_t t, uint32_t length, int64_t end_ns)
 {
@@ -116,13 +204,7 @@ int64_t model_write(model_state &m, int64_t t, uint32_t length, int64_t end_ns)
     for (;;) {
         if (model_gone(m.d, t))
             return -t;
-        uint64_t put = std::min(model_room(m), left);
-        if (put > 0 && !m.started) {
-            m.started = true;
-            m.at_ns = t;
-        }
-        m.content += put;
-        left -= put;
+        model_put(m, left, t);
         model_read(m, t);
         if (left == 0 || t >= end_ns)
             break;
@@ -147,10 +229,10 @@ model_result model_run(const model_device &device, const model_program &program,
 {
     model_state m{device};
     model_result r;
-    music_pace pace = music_pace_new(program.rate, device.fifo);
+    music_pace pace = music_pace_new(program.rate, device.fifo, device.grant);
     int64_t tick_ns = music_pace_ns_for(program.rate, program.tick);
     size_t stop_next = 0;
-    int64_t t = 0, last_answer = 0;
+    int64_t t = 0, last_answer = 0, first_ns = -1;
     // Brings the device to `to`, the program stopped or not; its silence counts outside the
     // program's stops and the second after each.
     auto bring = [&](int64_t to) {
@@ -168,6 +250,16 @@ model_result model_run(const model_device &device, const model_program &program,
         bring(s.from_ns);
         bring(s.to_ns);
         return std::max(until, s.to_ns);
+    };
+    // The song against the clock, from the first write on.
+    auto lead_at = [&](int64_t at) {
+        return music_pace_ns_for(program.rate, (int64_t)r.written) - model_running(device, first_ns, at);
+    };
+    auto judge_least = [&](int64_t at) {
+        if (first_ns >= 0 && at >= judge_from_ns && !model_in(program.stopped, at, model_s)) {
+            r.lead_least_ns = std::min(r.lead_least_ns, lead_at(at));
+            r.held_least = std::min(r.held_least, m.content + m.gathered);
+        }
     };
     while (t < program.run_ns) {
         t = stopped_by(t);
@@ -188,6 +280,7 @@ model_result model_run(const model_device &device, const model_program &program,
                 if (answer >= 0)
                     last_answer = answer;
             }
+            judge_least(t);
             gone = model_gone(device, t);
             int64_t sleep_ns = music_pace_wait_ns(pace, t, answer, gone);
             if (sleep_ns == 0)
@@ -202,28 +295,56 @@ model_result model_run(const model_device &device, const model_program &program,
             r.gone_seen_ns = t;
             break;
         }
-        bool judged = t >= judge_from_ns && !model_in(program.stopped, t, model_s);
-        int64_t elapsed = t - pace.first_ns;
-        if (pace.started && judged)
-            r.lead_least_ns = std::min(r.lead_least_ns, music_pace_ns_for(program.rate, (int64_t)r.written) - elapsed);
         // The request, the demo's tick, the write.
-        bool found_full = model_room(m) < program.tick;
+        t += model_mix_ns;
+        bring(t);
+        bool found_full = model_full(m);
+        int64_t began = t;
         t = model_write(m, t, program.tick, program.run_ns);
         if (t < 0) {
             r.gone_seen_ns = -t;
             break;
         }
-        music_pace_wrote(pace, t, program.tick, found_full);
+        found_full = found_full || model_full(m);
+        music_pace_wrote(pace, began, t, program.tick, found_full);
+        if (first_ns < 0)
+            first_ns = t;
         r.written += program.tick;
         if (device.stops_ns >= 0 && t < device.stops_ns)
             r.written_at_stop = r.written;
-        int64_t lead = music_pace_ns_for(program.rate, (int64_t)r.written) - (t - pace.first_ns);
+        int64_t lead = lead_at(t);
         r.lead_most_ns = std::max(r.lead_most_ns, lead);
-        if (judged)
+        if (t >= judge_from_ns && !model_in(program.stopped, t, model_s))
             r.lead_judged_most_ns = std::max(r.lead_judged_most_ns, lead);
         if (!model_in(program.stopped, t, model_s))
-            r.held_most = std::max(r.held_most, m.content);
+            r.held_most = std::max(r.held_most, m.content + m.gathered);
+        // Ten seconds beyond every clock: the pacing holds nothing back.
+        if (lead > 10 * model_s) {
+            r.ran_away = true;
+            break;
+        }
     }
+    if (!r.ran_away)
+        judge_least(std::min(t, program.run_ns));
     r.written_after_stop = r.written;
     return r;
+}
+
+std::vector<int64_t> model_replay(const model_device &device, const std::vector<model_event> &events)
+{
+    model_state m{device};
+    std::vector<int64_t> answers;
+    // What the real device took and the model had no room for yet: it takes it as room comes.
+    uint64_t left = 0;
+    for (const model_event &e : events) {
+        model_advance(m, e.t_ns);
+        model_put(m, left, e.t_ns);
+        if (e.kind == model_event_kind::write) {
+            left += e.done;
+            model_put(m, left, e.t_ns);
+        } else if (e.kind == model_event_kind::answer) {
+            answers.push_back(model_answer_now(m, e.t_ns));
+        }
+    }
+    return answers;
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,17 +19,17 @@ namespace {
 
 // What a row must show.
 enum class expect {
-    follows,        // the device holds at most a third of a second and a tick (or its buffer)
-                    // after every write, and its clock never plays silence
+    follows,        // the device truly holds at most a third of a second, a tick and the row's
+                    // extra (or its buffer) after every write, and its clock never plays silence
     fills,          // a slow card that says nothing of what it holds: the song runs ahead into
                     // its buffer until that blocks; never silence
     drifts_dry,     // a fast card that says nothing and never blocks: the song keeps real time,
                     // and the card plays silence by no more than its drift
     real_time,      // a device that takes every byte: from the first write never more than a
-                    // third of a second and a tick ahead of real time, from 1 s on never behind
-                    // by more than a tick
+                    // third of a second, a tick and a period ahead of real time, from 1 s on
+                    // never behind by more than a tick
     cat,            // a FIFO read by a reader without a clock: two seconds first, as a player's
-                    // own buffer may take, then real time from 3 s on
+                    // own buffer may take, then real time from 3 s after it starts reading
     reader_stops,   // the song stands with a reader that stops and stays
     reader_leaves,  // the wait ends within a second of the reader's leaving
 };
@@ -38,8 +41,12 @@ struct pace_case {
     expect e;
     // follows: bytes the device may hold beyond a third of a second and a tick. A card that
     // answers wrong once is counted at the asked rate until its next answer: a slow one plays
-    // a tenth of a tick less meanwhile.
-    uint64_t slack = 0;
+    // a tenth of a tick less meanwhile. A card whose answer strays from what it holds by a
+    // period (a layer that gathers, steps) holds up to a period more.
+    uint64_t extra = 0;
+    int64_t idle_ns = 0;                // cat: the reader takes nothing before this
+    bool never_dry = false;             // follows: no silence at all, not even in the program's
+                                        // stops and the second after each
 };
 
 struct program_case {
@@ -64,12 +71,54 @@ model_device card(uint64_t rate, uint64_t capacity, model_answer answer)
     return d;
 }
 
+// A card's buffer of fragments as the driver was granted them: poll calls it writable when a
+// fragment is free.
+model_device granted(model_device d, uint64_t fragment, uint64_t fragments)
+{
+    d.grant = {(int64_t)fragment, (int64_t)fragments};
+    d.poll_room = fragment;
+    return d;
+}
+
+// An HD Audio card through the kernel's OSS layer, as tests/music/devices/ shows it: 22,050
+// bytes a second played for 21,700 granted, a buffer of 8,192 bytes fed whole periods of 4,096.
+model_device hd_audio_oss_card()
+{
+    model_device d = granted(card(22050, 8192, model_answer::truth), 4096, 2);
+    d.gather = 4096;
+    return d;
+}
+
 model_device fifo_player(uint64_t rate, uint64_t pipe, uint64_t own)
 {
     model_device d = card(rate, pipe, model_answer::truth);
     d.fifo = true;
     d.own = own;
+    d.poll_room = std::min<uint64_t>(pipe, 4096);
     return d;
+}
+
+struct speed {
+    const char *name;
+    uint64_t permille;
+};
+const speed speeds[] = {{"exact", 1000}, {"fast_2pc", 1020}, {"fast_tenth", 1100}, {"slow_2pc", 980}, {"slow_tenth", 900}};
+const speed extremes[] = {speeds[0], speeds[2], speeds[4]};
+
+// The rows of cards that are exact, a tenth fast and a tenth slow, that stand a second at 3 s,
+// and whose program is stopped a second and a minute, each made by make(rate).
+template <class Make>
+void card_variants(std::vector<pace_case> &rows, const std::string &name, uint64_t r, uint64_t extra, Make make)
+{
+    for (const speed &s : extremes)
+        rows.push_back({"card_" + std::string(s.name) + "_" + name, make(r * s.permille / 1000), {}, expect::follows,
+                        extra});
+    model_device d = make(r);
+    d.stands = {{3 * model_s, 4 * model_s}};
+    rows.push_back({"card_exact_" + name + "_stands_1000ms_at_3s", d, {}, expect::follows, extra});
+    for (int64_t stop_s : {1, 60})
+        rows.push_back({"card_exact_" + name + "_program_stopped_" + std::to_string(stop_s) + "s", make(r),
+                        {{10 * model_s, (10 + stop_s) * model_s}}, expect::follows, extra});
 }
 
 // Every row for a program that plays r bytes a second in ticks of tick bytes.
@@ -77,36 +126,33 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
 {
     std::vector<pace_case> rows;
     // A shallow card blocks before it holds a third of a second (the driver asks for two
-    // fragments); a deep one holds three seconds.
+    // fragments); a deep one holds three seconds in fragments of a sixteenth.
     uint64_t shallow = std::max<uint64_t>(r / 8, 2 * tick), deep = 3 * r;
     int64_t lead = music_pace_bytes_in(r, music_lead_limit_ns);
-    struct speed {
-        const char *name;
-        uint64_t permille;
-    };
-    const speed speeds[] = {{"exact", 1000}, {"fast_2pc", 1020}, {"fast_tenth", 1100},
-                            {"slow_2pc", 980}, {"slow_tenth", 900}};
+    uint64_t eighth = r / 8;
+    auto shallow_card = [&](uint64_t rate, model_answer a) { return granted(card(rate, shallow, a), shallow / 2, 2); };
+    auto deep_card = [&](uint64_t rate, model_answer a) { return granted(card(rate, deep, a), r / 16, 48); };
     for (const speed &s : speeds) {
         uint64_t rate = r * s.permille / 1000;
         std::string n = std::string("card_") + s.name;
-        rows.push_back({n + "_shallow", card(rate, shallow, model_answer::truth), {}, expect::follows});
-        rows.push_back({n + "_deep", card(rate, deep, model_answer::truth), {}, expect::follows});
+        rows.push_back({n + "_shallow", shallow_card(rate, model_answer::truth), {}, expect::follows});
+        rows.push_back({n + "_deep", deep_card(rate, model_answer::truth), {}, expect::follows});
         // A socket whose buffer never fills, as a sound server's wrapper has.
         rows.push_back({n + "_endless", card(rate, model_no_end, model_answer::truth), {}, expect::follows});
-        rows.push_back({n + "_shallow_silent", card(rate, shallow, model_answer::none), {}, expect::follows});
-        rows.push_back({n + "_deep_silent", card(rate, deep, model_answer::none), {},
+        rows.push_back({n + "_shallow_silent", shallow_card(rate, model_answer::none), {}, expect::follows});
+        rows.push_back({n + "_deep_silent", deep_card(rate, model_answer::none), {},
                         s.permille > 1000   ? expect::drifts_dry
                         : s.permille < 1000 ? expect::fills
                                             : expect::follows});
     }
-    const speed extremes[] = {speeds[0], speeds[2], speeds[4]};
     for (const speed &s : extremes) {
         uint64_t rate = r * s.permille / 1000;
-        for (uint64_t capacity : {shallow, deep}) {
-            std::string n = std::string("card_") + s.name + (capacity == deep ? "_deep" : "_shallow");
+        for (bool is_deep : {false, true}) {
+            std::string n = std::string("card_") + s.name + (is_deep ? "_deep" : "_shallow");
+            auto make = [&](model_answer a) { return is_deep ? deep_card(rate, a) : shallow_card(rate, a); };
             for (int64_t stand_ms : {300, 1000, 3000}) {
                 std::string how = "_stands_" + std::to_string(stand_ms) + "ms";
-                model_device d = card(rate, capacity, model_answer::truth);
+                model_device d = make(model_answer::truth);
                 d.stands = {{0, stand_ms * model_ms}};
                 rows.push_back({n + how + "_at_start", d, {}, expect::follows});
                 d.stands = {{3 * model_s, 3 * model_s + stand_ms * model_ms}};
@@ -115,14 +161,13 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
             for (int64_t stop_s : {1, 60, 86400}) {
                 std::vector<model_span> stop = {{10 * model_s, (10 + stop_s) * model_s}};
                 std::string how = "_program_stopped_" + std::to_string(stop_s) + "s";
-                rows.push_back({n + how, card(rate, capacity, model_answer::truth), stop, expect::follows});
+                rows.push_back({n + how, make(model_answer::truth), stop, expect::follows});
                 if (s.permille == 1000)
-                    rows.push_back({n + "_silent" + how, card(rate, capacity, model_answer::none), stop,
-                                    expect::follows});
+                    rows.push_back({n + "_silent" + how, make(model_answer::none), stop, expect::follows});
             }
         }
         std::string n = std::string("card_") + s.name + "_deep";
-        model_device d = card(rate, deep, model_answer::truth);
+        model_device d = deep_card(rate, model_answer::truth);
         d.glitches = {{10 * model_s, model_glitch::zero}};
         rows.push_back({n + "_answers_0_once", d, {}, expect::follows, tick / 8});
         d.glitches = {{20 * model_s, model_glitch::last_write}};
@@ -131,24 +176,105 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
                       {5 * model_s + 50 * model_ms, model_glitch::zero}};
         rows.push_back({n + "_answers_wrong_again_and_again", d, {}, expect::follows, tick / 8});
     }
+    // Cards whose answer counts a latency of their own beyond what they hold.
+    for (int64_t latency_ms : {100, 500, 1000, 2000}) {
+        uint64_t latency = (uint64_t)music_pace_bytes_in(r, latency_ms * model_ms);
+        std::string n = "latency_" + std::to_string(latency_ms) + "ms";
+        card_variants(rows, n + "_deep", r, 0, [&](uint64_t rate) {
+            model_device d = deep_card(rate, model_answer::truth);
+            d.latency = latency;
+            return d;
+        });
+        model_device d = card(r, model_no_end, model_answer::truth);
+        d.latency = latency;
+        rows.push_back({"card_exact_" + n + "_endless", d, {}, expect::follows});
+    }
+    // A latency that grows or shrinks at 20 s: a shrinking one reads as a card that played the
+    // difference at once, which the floor bounds.
+    for (auto change : {std::pair<int64_t, int64_t>{100, 1000}, std::pair<int64_t, int64_t>{1000, 100}}) {
+        model_device d = deep_card(r, model_answer::truth);
+        d.latency = (uint64_t)music_pace_bytes_in(r, change.first * model_ms);
+        d.latency_at_ns = 20 * model_s;
+        d.latency2 = (uint64_t)music_pace_bytes_in(r, change.second * model_ms);
+        rows.push_back({"card_exact_deep_latency_" + std::to_string(change.first) + "ms_then_" +
+                            std::to_string(change.second) + "ms",
+                        d, {}, expect::follows, eighth});
+    }
+    // Cards behind a layer that gathers whole periods and answers without them: the fragments
+    // the drivers ask for, the 4,096 bytes a kernel's OSS layer hands a card, up to half a
+    // second; the card's buffer is two periods.
+    for (uint64_t period : {(uint64_t)2048, (uint64_t)4096, (uint64_t)8192, r / 4, r / 2}) {
+        if (period > r / 2)
+            continue;
+        card_variants(rows, "gathers_" + std::to_string(period), r, std::max(period, eighth), [&](uint64_t rate) {
+            model_device d = granted(card(rate, 2 * period, model_answer::truth), period, 2);
+            d.gather = period;
+            return d;
+        });
+    }
+    // Cards that count what they played in steps of up to half a second.
+    for (uint64_t step : {r / 8, r / 4, r / 2}) {
+        card_variants(rows, "deep_steps_" + std::to_string(step), r, step, [&](uint64_t rate) {
+            model_device d = granted(card(rate, deep, model_answer::truth), step, deep / step);
+            d.step = step;
+            return d;
+        });
+    }
+    // The real card of tests/music/devices/, with the 8-bit driver: stopped 2 s, and delayed
+    // 200 ms six times at its start, which it outlasts.
+    if (r == 21700) {
+        rows.push_back({"card_hd_audio_oss", hd_audio_oss_card(), {}, expect::follows, 4096});
+        rows.push_back({"card_hd_audio_oss_program_stopped_2s", hd_audio_oss_card(),
+                        {{10 * model_s, 12 * model_s}}, expect::follows, 4096});
+        std::vector<model_span> delays;
+        for (int64_t at_ms = 500; at_ms <= 3000; at_ms += 500)
+            delays.push_back({at_ms * model_ms, (at_ms + 200) * model_ms});
+        rows.push_back({"card_hd_audio_oss_delayed_200ms_six_times", hd_audio_oss_card(), delays, expect::follows,
+                        4096, 0, true});
+    }
+    // Cards whose answers lie.
+    {
+        model_device d = deep_card(r, model_answer::truth);
+        d.scale_at_ns = 10 * model_s;
+        d.scale_num = 3;
+        rows.push_back({"card_exact_deep_answers_three_times_the_truth_from_10s", d, {}, expect::follows, eighth});
+        d.scale_num = 1;
+        d.scale_den = 2;
+        rows.push_back({"card_exact_deep_answers_half_the_truth_from_10s", d, {}, expect::follows, eighth});
+        d.scale_at_ns = 0;
+        d.scale_den = 4;
+        rows.push_back({"card_exact_deep_answers_a_quarter_of_the_truth", d, {}, expect::follows, eighth});
+        model_device noise = deep_card(r, model_answer::noise);
+        noise.value = (int64_t)r;
+        rows.push_back({"card_exact_deep_answers_noise_up_to_the_truth_and_a_second", noise, {}, expect::follows, eighth});
+    }
     // Devices that take every byte at once (a file, /dev/null), whatever they answer.
     struct sink {
         const char *name;
         model_answer answer;
-        int64_t constant;
+        int64_t value, value2;
     };
-    const sink sinks[] = {{"nothing", model_answer::none, 0},
-                          {"0", model_answer::constant, 0},
-                          {"just_under_a_third", model_answer::constant, lead - 1},
-                          {"just_over_a_third", model_answer::constant, lead + 1},
-                          {"100000000", model_answer::constant, 100000000}};
+    const sink sinks[] = {{"nothing", model_answer::none, 0, 0},
+                          {"0", model_answer::constant, 0, 0},
+                          {"just_under_a_third", model_answer::constant, lead - 1, 0},
+                          {"just_over_a_third", model_answer::constant, lead + 1, 0},
+                          {"100000000", model_answer::constant, 100000000, 0},
+                          {"0_and_a_sixth_in_turn", model_answer::two_values, 0, lead / 2},
+                          {"a_third_and_a_half_in_turn", model_answer::two_values, lead, 3 * lead / 2},
+                          {"100000000_and_one_more_in_turn", model_answer::two_values, 100000000, 100000001},
+                          {"anything_below_a_third", model_answer::below, lead, 0}};
     for (const sink &s : sinks) {
         model_device d = card(0, model_no_end, s.answer);
-        d.constant = s.constant;
+        d.value = s.value;
+        d.value2 = s.value2;
         rows.push_back({std::string("takes_everything_answers_") + s.name, d, {}, expect::real_time});
     }
-    model_device plus_third = card(r, model_no_end, model_answer::truth_plus_third);
+    model_device plus_third = card(r, model_no_end, model_answer::truth);
+    plus_third.latency = (uint64_t)lead;
     rows.push_back({"takes_everything_answers_the_truth_and_a_third", plus_third, {}, expect::real_time});
+    model_device full = card(0, model_no_end, model_answer::none);
+    full.always_full = true;
+    rows.push_back({"takes_everything_called_full_before_every_write", full, {}, expect::real_time});
     // Players reading a FIFO, 1.6 % fast, with buffers of their own up to two seconds.
     uint64_t player_rate = r * 1016 / 1000;
     for (uint64_t pipe : {65536u, 8192u})
@@ -159,6 +285,12 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     rows.push_back({"fifo_player_exact", fifo_player(r, 65536, 0), {}, expect::follows});
     rows.push_back({"fifo_player_slow_2pc", fifo_player(r * 98 / 100, 65536, 0), {}, expect::follows});
     rows.push_back({"fifo_read_by_cat", fifo_player(0, 65536, 0), {}, expect::cat});
+    for (int64_t idle_s : {10, 100}) {
+        model_device d = fifo_player(0, 65536, 0);
+        d.stands = {{0, idle_s * model_s}};
+        rows.push_back({"fifo_read_by_cat_after_" + std::to_string(idle_s) + "s_idle", d, {}, expect::cat, 0,
+                        idle_s * model_s});
+    }
     model_device stops = fifo_player(player_rate, 65536, 0);
     stops.stops_ns = 10 * model_s;
     rows.push_back({"fifo_reader_stops", stops, {}, expect::reader_stops});
@@ -180,26 +312,30 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
     uint32_t tick = p.frame * (p.hz / 50);
     int64_t lead = music_pace_bytes_in(r, music_lead_limit_ns);
     int64_t tick_ns = music_pace_ns_for(r, tick);
-    int64_t ahead_most_ns = music_pace_ns_for(r, lead + tick) + model_ms;
     for (const pace_case &c : pace_cases(r, tick)) {
         SCOPED_TRACE(c.name);
-        model_program program{r, tick, run_ns, c.stopped};
+        model_program program{r, tick, run_ns + c.idle_ns, c.stopped};
         if (!c.stopped.empty())
             program.run_ns += c.stopped.back().to_ns - c.stopped.back().from_ns;
-        int64_t judge_from = c.e == expect::cat ? 3 * model_s : model_s;
+        int64_t judge_from = c.idle_ns + (c.e == expect::cat ? 3 * model_s : model_s);
         model_result res = model_run(c.device, program, judge_from);
         std::string seen = " (held at most " + std::to_string(res.held_most) + " B, " +
-                           std::to_string(res.silence) + " B of silence, ahead of real time " +
+                           std::to_string(res.silence) + " B of silence, ahead of the clock " +
                            std::to_string(res.lead_most_ns / model_ms) + " ms at most, " +
                            std::to_string(res.lead_least_ns / model_ms) + " ms at least; " +
                            std::to_string(res.written) + " B written, " + std::to_string(res.asks) + " asks)";
+        ASSERT_FALSE(res.ran_away) << "the pacing held nothing back" << seen;
         EXPECT_EQ(res.eager_asks, 0) << "asked again within a tick a device that did not fall" << seen;
-        uint64_t held_bound = std::min<uint64_t>(c.device.capacity, (uint64_t)lead + tick);
+        // Ahead of real time: a third of a second, a tick and the period by which an answer
+        // may stray.
+        int64_t period = music_pace_new(r, c.device.fifo, c.device.grant).period;
+        int64_t ahead_most_ns = music_pace_ns_for(r, lead + tick + period) + model_ms;
+        uint64_t held_bound = std::min<uint64_t>(c.device.capacity + c.device.gather, (uint64_t)lead + tick + c.extra);
         switch (c.e) {
         case expect::follows:
-            EXPECT_LE(res.held_most, held_bound + c.slack) << "the song ran ahead of the device" << seen;
-            EXPECT_EQ(res.silence, 0u) << "the device ran dry" << seen;
-            EXPECT_GT(res.written, (uint64_t)r * 50) << seen;
+            EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
+            EXPECT_EQ(c.never_dry ? res.silence_all : res.silence, 0u) << "the device ran dry" << seen;
+            EXPECT_GT(res.written, (uint64_t)r * 50) << "the song did not go on" << seen;
             break;
         case expect::fills:
             EXPECT_LE(res.held_most, c.device.capacity) << seen;
@@ -239,6 +375,83 @@ INSTANTIATE_TEST_SUITE_P(Grants, PaceModel,
                                          program_case{"21700_16bit", 21700, 4}, program_case{"32000_16bit", 32000, 4},
                                          program_case{"48000_16bit", 48000, 4}, program_case{"96000_16bit", 96000, 4}),
                          [](const testing::TestParamInfo<program_case> &i) { return std::string(i.param.name); });
+
+// The logs of what a real HD Audio card answered through the kernel's OSS layer (8-bit mono,
+// 21,700 Hz granted and 22,050 played, a buffer of 8,192 bytes, periods of 4,096) and the
+// modelled card that the rows above use for it, given the same writes at the same times.
+std::vector<model_event> read_device_log(const std::string &name)
+{
+    std::vector<model_event> events;
+    std::ifstream in(std::string(MUSIC_DEVICES_DIR) + "/" + name);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        double t;
+        std::string kind, a, b;
+        words >> t >> kind >> a >> b;
+        model_event e = {(int64_t)std::llround(t * 1e9), model_event_kind::write, 0, 0, -1};
+        if (kind == "write") {
+            e.bytes = (uint32_t)std::stoul(a);
+            e.done = (uint32_t)std::stoul(b);
+        } else if (kind == "answer") {
+            e.kind = model_event_kind::answer;
+            e.answer = a == "none" ? -1 : std::stoll(a);
+        } else {
+            e.kind = kind == "stopped" ? model_event_kind::stopped : model_event_kind::continued;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+class RealCard : public testing::TestWithParam<const char *> {};
+
+// Away from a stop of the program and from the real card running dry (its layer then starts
+// the card anew in a way of its own, which the model does not copy), every modelled answer is
+// within a period of the real one; the first answer after the first whole period is that
+// period in both.
+TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
+{
+    std::vector<model_event> events = read_device_log(GetParam());
+    ASSERT_GT(events.size(), 1000u) << "no log";
+    std::vector<int64_t> modelled = model_replay(hd_audio_oss_card(), events);
+    size_t k = 0, compared = 0;
+    int64_t resumed_ns = -1, worst = 0, first_period_at = -1, last_answer = 0;
+    bool stopped = false;
+    for (const model_event &e : events) {
+        if (e.kind == model_event_kind::stopped)
+            stopped = true;
+        if (e.kind == model_event_kind::continued) {
+            stopped = false;
+            resumed_ns = e.t_ns;
+        }
+        if (e.kind != model_event_kind::answer)
+            continue;
+        int64_t mine = modelled[k++];
+        if (first_period_at < 0 && e.answer > 0) {
+            first_period_at = e.t_ns;
+            EXPECT_EQ(mine, e.answer) << "at " << e.t_ns / model_ms << " ms";
+        }
+        if (e.answer == 0 && last_answer > 0)
+            resumed_ns = e.t_ns;
+        if (e.answer >= 0)
+            last_answer = e.answer;
+        if (e.answer < 0 || stopped || (resumed_ns >= 0 && e.t_ns < resumed_ns + 2 * model_s))
+            continue;
+        compared++;
+        worst = std::max(worst, std::abs(mine - e.answer));
+        EXPECT_LE(std::abs(mine - e.answer), 4096) << "at " << e.t_ns / model_ms << " ms: " << mine << " for " << e.answer;
+    }
+    EXPECT_GT(compared, 1000u);
+    RecordProperty("worst", (int)worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, RealCard, testing::Values("hda-oss-u8-start.log", "hda-oss-u8-stop.log"),
+                         [](const testing::TestParamInfo<const char *> &i) {
+                             return std::string(i.param).substr(0, std::string(i.param).find('.')) == "hda-oss-u8-start"
+                                        ? std::string("start")
+                                        : std::string("stop");
+                         });
 
 // Times and rates whose products overflow 64 bits: a day at 96,000 Hz 16-bit stereo.
 TEST(PaceArithmetic, LongTimesAtHighRatesDoNotOverflow)
