@@ -121,7 +121,5 @@ int main(int argc, char **argv)
         seed_errno = errno;
     if (seed_failed.empty())
         return 0;
-    file_run_undo(seed_run);
-    std::fprintf(stderr, "make_seeds: cannot write %s: %s\n", seed_failed.c_str(), std::strerror(seed_errno));
-    return 1;
+    return file_run_fail(seed_run, "make_seeds", seed_failed, seed_errno);
 }

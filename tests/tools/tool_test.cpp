@@ -1,7 +1,7 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
 // showsheet, showlook and make_seeds are run where they cannot write, as are the other two,
-// modrender, assetgen and sagmake, and all of them on a full disk.
+// modrender, assetgen, sagmake, modgen and the fuzz script, and all of them on a full disk.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,23 +24,12 @@
 #include "assets/assets.h"
 #include "picture/iff.h"
 #include "picture/pal.h"
+#include "tests/tools/temp_root.h"
 #include "tools/showharness/show_harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own under the system's temporary folder, removed at the end of the test.
-struct temp_root {
-    fs::path path;
-    temp_root()
-    {
-        std::string t = (fs::temp_directory_path() / "tool_test_XXXXXX").string();
-        EXPECT_NE(mkdtemp(t.data()), nullptr);
-        path = t;
-    }
-    ~temp_root() { fs::remove_all(path); }
-};
 
 struct tool_run {
     pid_t pid = -1;
@@ -87,11 +77,23 @@ std::string read_text(const fs::path &p)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-tool_result tool_finish(const tool_run &t)
+// A tool that has not ended after max_wait_s seconds (0: no limit), as one waiting for a FIFO
+// that nobody writes, is ended and gets status -1.
+tool_result tool_finish(const tool_run &t, double max_wait_s = 0)
 {
     int st = 0;
     rusage ru{};
-    wait4(t.pid, &st, 0, &ru);
+    bool ended = false;
+    if (max_wait_s > 0) {
+        const timespec pause{0, 10000000};
+        for (int i = 0; !ended && i < max_wait_s * 100; i++)
+            if (!(ended = wait4(t.pid, &st, WNOHANG, &ru) == t.pid))
+                nanosleep(&pause, nullptr);
+        if (!ended)
+            kill(t.pid, SIGKILL);
+    }
+    if (!ended)
+        wait4(t.pid, &st, 0, &ru);
     double cpu = (double)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                  (double)(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     return tool_result{WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_text(t.out), read_text(t.err), cpu};
@@ -245,6 +247,10 @@ TEST(ShowHarness, AStoppedRunLeavesNoTimerArmed)
     EXPECT_EQ(WEXITSTATUS(st), 0) << "2: the run was not stopped; 3: the timer is still armed";
 }
 
+const char *const kShowsheetUsage = "\nusage: showsheet OUT.png [FRAMES_PER_PART]\n";
+const char *const kSagmakeUsage = "\nusage: sagmake OLD NEW OUT.cpp [LIMIT]\n";
+const char *const kFuzzUsage = "usage: fuzz/iff/run.sh SECONDS [merge]\n";
+
 struct failing_call {
     const char *tool;
     const char *dir;                 // below the test's folder; null: none given
@@ -263,7 +269,9 @@ struct failing_call {
 // from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
 // last leads to /dev/full, a font folder with the first picture's fonts only, and a folder of
 // frames and pictures from an earlier run where the second frame and picture lead to /dev/full.
-const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "strip_N.png", "t3ds"};
+// A FIFO that nobody writes. A build folder of one picture, and a clang++ that fails, for the fuzz
+// script; the folder is "dir", whose entries are counted after every run.
+const char *const dir_entries[] = {"frame_200.png", "pic_opening.png", "strip_N.png", "t3ds", "assets_gen"};
 
 void failing_fixture(const fs::path &root)
 {
@@ -272,6 +280,12 @@ void failing_fixture(const fs::path &root)
     fs::create_directory(root / "dir" / dir_entries[1]);
     fs::create_directory(root / "dir" / dir_entries[2]);
     std::ofstream(root / "dir" / dir_entries[3]) << "a plain file";
+    fs::create_directory(root / "dir" / dir_entries[4]);
+    std::ofstream(root / "dir" / dir_entries[4] / "pic_opening.bin") << "a picture";
+    mkfifo((root / "fifo").c_str(), 0644);
+    fs::create_directory(root / "bin");
+    std::ofstream(root / "bin" / "clang++") << "#!/bin/sh\necho 'clang++: a stand-in that fails' >&2\nexit 1\n";
+    fs::permissions(root / "bin" / "clang++", fs::perms::owner_all);
     fs::create_directory(root / "locked");
     fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     fs::create_directory(root / "sealed");
@@ -336,7 +350,10 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_SHOWSHEET, "dir", {}, 1, "showsheet: cannot write ", "Is a directory"},
         {VORTA_SHOWSHEET, "locked/sheet.png", {}, 1, "showsheet: cannot write ", "Permission denied", true},
         {VORTA_SHOWSHEET, nullptr, {}, 2, "usage: showsheet OUT.png"},
-        {VORTA_SHOWSHEET, "out.png", {"17"}, 2, "showsheet: 1 to 16 frames a part"},
+        {VORTA_SHOWSHEET, "out.png", {"17"}, 2, "showsheet: 1 to 16 frames a part", kShowsheetUsage},
+        {VORTA_SHOWSHEET, "out.png", {"0"}, 2, "showsheet: 1 to 16 frames a part", kShowsheetUsage},
+        {VORTA_SHOWSHEET, "out.png", {"abc"}, 2, "showsheet: 1 to 16 frames a part", kShowsheetUsage},
+        {VORTA_SHOWSHEET, "out.png", {"4x"}, 2, "showsheet: 1 to 16 frames a part", kShowsheetUsage},
         {VORTA_SHOWLOOK, "dir", {}, 1, "showlook: cannot write ", "dir/strip_N.png: Is a directory"},
         {VORTA_MAKE_SEEDS, "file", {}, 1, "make_seeds: cannot make ", "file/t3ds: Not a directory"},
         {VORTA_MAKE_SEEDS, "dir", {}, 1, "make_seeds: cannot make ", "dir/t3ds: "},
@@ -351,6 +368,23 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_ASSETGEN, "out", {"@/sealed"}, 1, "assetgen: cannot load the fonts from ", "sealed: Permission denied", true},
         {VORTA_SAGMAKE, "missing", {"@/file", "@/out.cpp"}, 1, "sagmake: cannot read ", "missing: No such file or directory"},
         {VORTA_SAGMAKE, "file", {"@/dir", "@/out.cpp"}, 1, "sagmake: cannot read ", "dir: Is a directory"},
+        // A FIFO that nobody writes is refused at once rather than waited on.
+        {VORTA_MODRENDER, "fifo", {"@/out.wav"}, 1, "modrender: cannot read ", "fifo: not a regular file"},
+        {VORTA_SAGMAKE, "fifo", {"@/file", "@/out.cpp"}, 1, "sagmake: cannot read ", "fifo: not a regular file"},
+        {VORTA_SAGMAKE, "file", {"@/fifo", "@/out.cpp"}, 1, "sagmake: cannot read ", "fifo: not a regular file"},
+        {VORTA_SAGMAKE, "file", {"@/file", "@/out.cpp", "abc"}, 2, "sagmake: \"abc\" is not a LIMIT", kSagmakeUsage},
+        {VORTA_SAGMAKE, "file", {"@/file", "@/out.cpp", "12x"}, 2, "sagmake: \"12x\" is not a LIMIT", kSagmakeUsage},
+        {VORTA_MODGEN, nullptr, {}, 2, "usage: modgen OUTFILE"},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"abc"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"0"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"10", "more"}, 2, kFuzzUsage},
+        // Without a build it says so and makes no folder; when clang++ fails, the folder that
+        // it made goes again.
+        {"/usr/bin/env", nullptr, {"VORTA_BUILD_DIR=@/out", VORTA_FUZZ_IFF_RUN, "10"}, 1,
+         "fuzz/iff/run.sh: no pictures in ", "/out/assets_gen: build first"},
+        {"/usr/bin/env", nullptr, {"PATH=@/bin:/usr/bin:/bin", "VORTA_BUILD_DIR=@/dir", VORTA_FUZZ_IFF_RUN, "10"}, 1,
+         "clang++: a stand-in that fails"},
     };
     for (const failing_call &c : calls) {
         if (c.as_user && geteuid() == 0)
@@ -363,7 +397,7 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         for (const std::string &a : c.more)
             args.push_back(in_root(a, root.path));
         SCOPED_TRACE(std::string(c.tool) + " " + (c.dir ? c.dir : "") + " " + testing::PrintToString(c.more));
-        tool_result res = tool_finish(tool_start(args, root.path));
+        tool_result res = tool_finish(tool_start(args, root.path), 60);
         EXPECT_EQ(res.status, c.status) << res.err;
         EXPECT_EQ(res.err.rfind(c.message, 0), 0u) << res.err;
         if (c.reason) {
@@ -392,6 +426,8 @@ std::map<std::string, std::string> files_below(const fs::path &root)
             entry = "link to " + fs::read_symlink(e.path()).string();
         else if (e.is_directory())
             entry = "folder";
+        else if (!e.is_regular_file())
+            entry = "not a regular file";  // the FIFO, which nobody writes
         else
             entry = "file " + std::to_string(std::hash<std::string>{}(read_text(e.path())));
     }
@@ -466,10 +502,14 @@ TEST(ToolErrors, AFailedWriteStopsTheToolWithItsReasonAndLeavesNoFileOfTheRun)
          "assetgen: cannot write @/assets/pic_title.bin: File too large\n"},
         {{VORTA_SAGMAKE, "@/file", "@/file", "@/out.cpp"}, 100,
          "sagmake: cannot write @/out.cpp: File too large\n"},
+        {{VORTA_MODGEN, "@/m.mod"}, 4096, "modgen: cannot write @/m.mod: File too large\n"},
+        {{VORTA_MODGEN, "@/full/out.wav"}, RLIM_INFINITY,
+         "modgen: cannot write @/full/out.wav: No space left on device\n"},
         // A file that was there keeps what it held.
         {{VORTA_MODRENDER, "-s", "1", VORTA_MUSIC_MODULE, "@/file"}, 65536,
          "modrender: cannot write @/file: File too large\n"},
         {{VORTA_SHOWSHEET, "@/file"}, 4096, "showsheet: cannot write @/file: File too large\n"},
+        {{VORTA_MODGEN, "@/file"}, 4096, "modgen: cannot write @/file: File too large\n"},
         {{VORTA_SHOWSHOT, "@/older", "100", "200", "300"}, RLIM_INFINITY,
          "showshot: cannot write @/older/frame_200.png: No space left on device\n"},
         {{VORTA_SHOWSHOT, "@/older", "1", "100", "300"}, 4096,
@@ -500,6 +540,61 @@ TEST(ToolErrors, AMissingFontStopsAssetgenAndLeavesNoFileOfTheRun)
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);
+}
+
+// A run with no tick inside the show writes no frame, so it leaves no folder either.
+TEST(ShowShot, AskedOnlyForTicksAfterTheEndLeavesNoFolder)
+{
+    temp_root root, logs;
+    tool_result res = tool_finish(tool_start({VORTA_SHOWSHOT, (root.path / "new" / "shots").string(),
+                                              std::to_string(shot_after_end), std::to_string(shot_after_end + 1)},
+                                             logs.path));
+    EXPECT_EQ(res.status, 1) << res.err;
+    EXPECT_NE(res.err.find("tick " + std::to_string(shot_after_end) + " lies outside the show"),
+              std::string::npos) << res.err;
+    EXPECT_EQ(res.out, "");
+    EXPECT_TRUE(fs::is_empty(root.path)) << "the folders the run made are left";
+}
+
+// The hidden file of a frame, once showshot has written it.
+bool hidden_frame_written(const fs::path &dir, uint32_t tick)
+{
+    std::error_code ec;
+    std::string prefix = ".frame_" + std::to_string(tick) + ".png.";
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// showshot stopped by a signal once it has written its first frame, while the show runs on to
+// the last tick asked for: it ends by that signal, and leaves neither its hidden files nor the
+// folders it made; an older frame keeps what it held.
+TEST(ToolSignal, AStoppedShowshotLeavesNothingOfItsRun)
+{
+    const struct {
+        int sig;
+        const char *dir;  // below the test's folder
+    } stops[] = {{SIGTERM, "new/shots"}, {SIGINT, "older"}, {SIGHUP, "older"}};
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(std::string(strsignal(stop.sig)) + " in " + stop.dir);
+        temp_root root, logs;
+        fs::create_directory(root.path / "older");
+        std::ofstream(root.path / "older" / "frame_100.png") << "an older frame";
+        std::map<std::string, std::string> before = files_below(root.path);
+        fs::path dir = root.path / stop.dir;
+        tool_run run = tool_start({VORTA_SHOWSHOT, dir.string(), "100", std::to_string(shot_last)}, logs.path);
+        const timespec pause{0, 5000000};
+        for (int i = 0; i < 24000 && !hidden_frame_written(dir, 100) && waitpid(run.pid, nullptr, WNOHANG) == 0; i++)
+            nanosleep(&pause, nullptr);
+        ASSERT_TRUE(hidden_frame_written(dir, 100)) << "showshot ended, or wrote no frame in two minutes";
+        kill(run.pid, stop.sig);
+        int st = 0;
+        ASSERT_EQ(waitpid(run.pid, &st, 0), run.pid);
+        EXPECT_TRUE(WIFSIGNALED(st)) << "exit status " << WEXITSTATUS(st) << ": the signal came too late";
+        EXPECT_EQ(WIFSIGNALED(st) ? WTERMSIG(st) : 0, stop.sig);
+        EXPECT_EQ(files_below(root.path), before);
+    }
 }
 
 TEST(MakeSeeds, WritesEveryCorpusIntoANewFolder)

@@ -53,7 +53,7 @@ bool ag_store(const std::string &dir, const char *name, const ag_bytes &b)
     std::string path = dir + "/" + name + ".bin";
     if (file_run_write_aside(ag_run, path, b.data(), b.size()))
         return true;
-    std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    file_run_fail(ag_run, "assetgen", path, errno);
     return false;
 }
 
@@ -83,9 +83,7 @@ int main(int argc, char **argv)
         if (!ag_store(argv[1], e.name, e.make()))
             return 1;
     std::string failed;
-    if (!file_run_finish(ag_run, &failed)) {
-        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", failed.c_str(), std::strerror(errno));
-        return 1;
-    }
+    if (!file_run_finish(ag_run, &failed))
+        return file_run_fail(ag_run, "assetgen", failed, errno);
     return 0;
 }

@@ -54,25 +54,6 @@ bool sheet_decode(const asset_ref &pic, rgb_image *out)
     return true;
 }
 
-// A run that fails leaves none of its files, nor a folder that it made.
-int sheet_fail(file_run &run, const std::string &path, int err)
-{
-    file_run_undo(run);
-    std::fprintf(stderr, "contactsheet: cannot write %s: %s\n", path.c_str(), std::strerror(err));
-    return 1;
-}
-
-// Writes one picture of the run under a name of its own until the run is over.
-bool sheet_write(file_run &run, const std::string &path, const rgb_image &img)
-{
-    std::vector<uint8_t> png;
-    if (png_encode_rgb(png, img.w, img.h, img.rgb.data(), -1) &&
-        file_run_write_aside(run, path, png.data(), png.size()))
-        return true;
-    sheet_fail(run, path, errno);
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,18 +79,20 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "contactsheet: %s: %s\n", sheet_table[k].name, iff_message);
             return 1;
         }
-        if (!sheet_write(run, std::string(argv[1]) + "/" + sheet_table[k].name + ".png", img))
-            return 1;
+        std::string path = std::string(argv[1]) + "/" + sheet_table[k].name + ".png";
+        if (!png_run_write(run, path, img.w, img.h, img.rgb.data(), -1))
+            return file_run_fail(run, "contactsheet", path, errno);
         int ox = k % cols * cell_w + 2, oy = k / cols * cell_h + 2;
         for (int y = 0; y < img.h / 2 && y < cell_h - 4; y++)
             for (int x = 0; x < img.w / 2 && x < cell_w - 4; x++)
                 for (int c = 0; c < 3; c++)
                     sheet.rgb[((size_t)(oy + y) * sheet.w + ox + x) * 3 + c] = img.rgb[((size_t)(2 * y) * img.w + 2 * x) * 3 + c];
     }
-    if (!sheet_write(run, std::string(argv[1]) + "/contact_sheet.png", sheet))
-        return 1;
+    std::string path = std::string(argv[1]) + "/contact_sheet.png";
+    if (!png_run_write(run, path, sheet.w, sheet.h, sheet.rgb.data(), -1))
+        return file_run_fail(run, "contactsheet", path, errno);
     std::string failed;
     if (!file_run_finish(run, &failed))
-        return sheet_fail(run, failed, errno);
+        return file_run_fail(run, "contactsheet", failed, errno);
     return 0;
 }

@@ -1,28 +1,15 @@
 #include "tools/filewrite/file_write.h"
 
+#include "tools/filewrite/file_guard.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-bool file_read_whole(const char *path, std::vector<uint8_t> &bytes)
-{
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    int err = errno;
-    std::fclose(f);
-    errno = err;
-    return ok;
-}
 
 bool file_write_whole(const char *path, const uint8_t *data, size_t size)
 {
@@ -55,7 +42,10 @@ std::error_code file_run_make_dirs(file_run &run, const std::string &dir)
             break;
         missing.push_back(p.string());
     }
-    run.dirs.insert(run.dirs.end(), missing.rbegin(), missing.rend());
+    for (auto d = missing.rbegin(); d != missing.rend(); ++d) {
+        run.dirs.push_back(*d);
+        run.guards.push_back(file_guard_folder(*d));
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return ec;
@@ -111,8 +101,9 @@ static bool file_write_close(int fd, const uint8_t *data, size_t size)
     return ok;
 }
 
-// The temporary file is hidden beside the file it stands for, and takes that file's mode, or
-// the one that fopen would give a new file.
+// The temporary file is hidden beside the file it stands for. The bits that would make a tool's
+// output run with its owner's or group's rights are never copied: the new file is the tool
+// user's, whoever owned the older one.
 bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t *data, size_t size)
 {
     std::string target;
@@ -135,14 +126,17 @@ bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t 
     hidden += p.filename().string();
     hidden += ".XXXXXX";
     std::string temp = (p.parent_path() / hidden).string();
-    int fd = mkstemp(temp.data());
+    size_t slot;
+    int fd = file_guard_mkstemp(temp, &slot);
     if (fd < 0)
         return false;
+    run.guards.push_back(slot);
     run.aside.push_back(temp);
     run.names.push_back(target);
+    run.older.push_back(exists);
     mode_t mode = 0666;
     if (exists) {
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 0777;
     } else {
         mode_t mask = umask(0);
         umask(mask);
@@ -157,7 +151,13 @@ bool file_run_write_aside(file_run &run, const std::string &path, const uint8_t 
     return file_write_close(fd, data, size);
 }
 
-// A rename that fails after others were made leaves the renamed files in run.files.
+static void file_run_unguard(file_run &run)
+{
+    for (size_t slot : run.guards)
+        file_guard_drop(slot);
+    run = file_run{};
+}
+
 bool file_run_finish(file_run &run, std::string *failed)
 {
     for (const std::string &name : run.names) {
@@ -168,26 +168,46 @@ bool file_run_finish(file_run &run, std::string *failed)
             return false;
         }
     }
-    for (size_t i = 0; i < run.aside.size(); i++) {
-        if (std::rename(run.aside[i].c_str(), run.names[i].c_str()) != 0) {
-            *failed = run.names[i];
+    for (; run.renamed < run.aside.size(); run.renamed++)
+        if (std::rename(run.aside[run.renamed].c_str(), run.names[run.renamed].c_str()) != 0) {
+            *failed = run.names[run.renamed];
             return false;
         }
-        run.files.push_back(run.names[i]);
-    }
-    run = file_run{};
+    file_run_unguard(run);
     return true;
 }
 
 void file_run_undo(file_run &run)
 {
     int err = errno;
-    for (const std::string &f : run.files)
-        file_remove_regular(f.c_str());
-    for (const std::string &f : run.aside)
-        file_remove_regular(f.c_str());
+    for (size_t i = 0; i < run.aside.size(); i++)
+        if (i >= run.renamed)
+            file_remove_regular(run.aside[i].c_str());
+        else if (!run.older[i])
+            file_remove_regular(run.names[i].c_str());
     for (auto d = run.dirs.rbegin(); d != run.dirs.rend(); ++d)
         rmdir(d->c_str());
-    run = file_run{};
+    file_run_unguard(run);
     errno = err;
+}
+
+static std::string file_list(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &n : names)
+        text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+int file_run_fail(file_run &run, const char *tool, const std::string &path, int err)
+{
+    std::vector<std::string> replaced, left;
+    for (size_t i = 0; i < run.names.size(); i++)
+        (i < run.renamed && run.older[i] ? replaced : left).push_back(run.names[i]);
+    file_run_undo(run);
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", tool, path.c_str(), std::strerror(err));
+    if (!replaced.empty())
+        std::fprintf(stderr, "%s: replaced before that: %s\n%s: left as they were: %s\n", tool,
+                     file_list(replaced).c_str(), tool, file_list(left).c_str());
+    return 1;
 }

@@ -1,7 +1,10 @@
-// Writes the built-in music module to the file named on the command line.
+// Writes the built-in music module to the file named on the command line, whole or not at all.
+#include "tools/filewrite/file_write.h"
 #include "tools/modgen/mg_score.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -10,9 +13,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<uint8_t> mod = mg_build_module();
-    FILE *f = std::fopen(argv[1], "wb");
-    if (!f || std::fwrite(mod.data(), 1, mod.size(), f) != mod.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "modgen: cannot write %s\n", argv[1]);
+    if (!file_write_whole(argv[1], mod.data(), mod.size())) {
+        std::fprintf(stderr, "modgen: cannot write %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
     return 0;

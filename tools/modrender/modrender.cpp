@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "music/music.h"
@@ -92,8 +93,9 @@ int main(int argc, char **argv)
         return 2;
     }
     std::vector<uint8_t> module;
-    if (!file_read_whole(argv[arg], module)) {
-        std::fprintf(stderr, "modrender: cannot read %s: %s\n", argv[arg], std::strerror(errno));
+    std::string why;
+    if (!file_read_whole(argv[arg], module, &why)) {
+        std::fprintf(stderr, "modrender: cannot read %s: %s\n", argv[arg], why.c_str());
         return 1;
     }
 

@@ -73,6 +73,12 @@ bool png_write_rgb(const char *path, int w, int h, const uint8_t *rgb, int level
     return png_encode_rgb(bytes, w, h, rgb, level) && file_write_whole(path, bytes.data(), bytes.size());
 }
 
+bool png_run_write(file_run &run, const std::string &path, int w, int h, const uint8_t *rgb, int level)
+{
+    std::vector<uint8_t> bytes;
+    return png_encode_rgb(bytes, w, h, rgb, level) && file_run_write_aside(run, path, bytes.data(), bytes.size());
+}
+
 int png_check_writable(const char *path)
 {
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);

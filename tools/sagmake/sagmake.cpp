@@ -3,6 +3,7 @@
 // Usage: sagmake OLD NEW OUT.cpp [LIMIT], failing when OLD is over LIMIT bytes. OUT.cpp is
 // written whole or not at all.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,21 +23,45 @@ void sm_append(std::string &text, const char *format, T... args)
     text += line;
 }
 
+void sm_usage()
+{
+    std::fprintf(stderr, "usage: sagmake OLD NEW OUT.cpp [LIMIT]\n");
+}
+
+// Decimal digits only, as many as fit.
+bool sm_parse_limit(const char *s, size_t *limit)
+{
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s))
+        return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(s, nullptr, 10);
+    if (errno == ERANGE || v > SIZE_MAX)
+        return false;
+    *limit = (size_t)v;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: sagmake OLD NEW OUT.cpp [LIMIT]\n");
+        sm_usage();
+        return 2;
+    }
+    size_t limit = SIZE_MAX;
+    if (argc == 5 && !sm_parse_limit(argv[4], &limit)) {
+        std::fprintf(stderr, "sagmake: \"%s\" is not a LIMIT (a whole number of bytes)\n", argv[4]);
+        sm_usage();
         return 2;
     }
     std::vector<uint8_t> old, nu;
+    std::string why;
     for (int i = 1; i <= 2; i++)
-        if (!file_read_whole(argv[i], i == 1 ? old : nu)) {
-            std::fprintf(stderr, "sagmake: cannot read %s: %s\n", argv[i], std::strerror(errno));
+        if (!file_read_whole(argv[i], i == 1 ? old : nu, &why)) {
+            std::fprintf(stderr, "sagmake: cannot read %s: %s\n", argv[i], why.c_str());
             return 1;
         }
-    size_t limit = argc == 5 ? std::strtoull(argv[4], nullptr, 10) : old.size();
     if (old.size() > limit) {
         std::fprintf(stderr, "sagmake: %s is %zu bytes, more than xgraft reads (%zu)\n", argv[1],
                      old.size(), limit);

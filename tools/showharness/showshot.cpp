@@ -41,9 +41,7 @@ bool shot_write(file_run &run, const std::string &path, const uint32_t *px)
         rgb[3 * i + 1] = (uint8_t)(px[i] >> 8);
         rgb[3 * i + 2] = (uint8_t)px[i];
     }
-    std::vector<uint8_t> png;
-    return png_encode_rgb(png, shot_w, shot_h, rgb.data(), 6) &&
-           file_run_write_aside(run, path, png.data(), png.size());
+    return png_run_write(run, path, shot_w, shot_h, rgb.data(), 6);
 }
 
 // A tick is written in decimal digits only and fits 32 bits.
@@ -56,15 +54,6 @@ bool shot_parse_tick(const char *s, uint32_t *tick)
         return false;
     *tick = (uint32_t)v;
     return true;
-}
-
-// A run that could not write every frame leaves none of them, nor a folder that it made; the
-// files they were to replace are untouched.
-int shot_fail(file_run &run, const std::string &path, int err)
-{
-    file_run_undo(run);
-    std::fprintf(stderr, "showshot: cannot write %s: %s\n", path.c_str(), std::strerror(err));
-    return 1;
 }
 
 }
@@ -94,7 +83,7 @@ int main(int argc, char **argv)
     // The show takes seconds: a file that could not be written is told before it runs.
     for (uint32_t tick : pending)
         if (int err = png_check_writable(shot_path(dir, tick).c_str()))
-            return shot_fail(run, shot_path(dir, tick), err);
+            return file_run_fail(run, "showshot", shot_path(dir, tick), err);
 
     std::vector<uint32_t> before_first;
     std::vector<uint32_t> shown(shot_w * shot_h);
@@ -142,10 +131,13 @@ int main(int argc, char **argv)
         else
             outside.push_back(tick);
     }
-    if (failed.empty() && !file_run_finish(run, &failed))
+    // A run that has no frame to write leaves no folder either.
+    if (failed.empty() && written.empty())
+        file_run_undo(run);
+    else if (failed.empty() && !file_run_finish(run, &failed))
         failed_errno = errno;
     if (!failed.empty())
-        return shot_fail(run, failed, failed_errno);
+        return file_run_fail(run, "showshot", failed, failed_errno);
     for (const std::string &line : written)
         std::printf("%s\n", line.c_str());
     std::fprintf(stderr, "showshot: %u frames over %u ticks, the show ended with status %d\n", r.frames, r.ticks, r.status);

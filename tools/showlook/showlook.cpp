@@ -251,32 +251,6 @@ std::vector<std::string> sl_file_names()
     return names;
 }
 
-// A run that fails leaves none of its files, nor a folder that it made.
-int sl_fail(file_run &run, const std::string &path, int err)
-{
-    file_run_undo(run);
-    std::fprintf(stderr, "showlook: cannot write %s: %s\n", path.c_str(), std::strerror(err));
-    return 1;
-}
-
-// Writes one file of the run under a name of its own until the run is over.
-bool sl_store(file_run &run, const std::string &path, const uint8_t *data, size_t size)
-{
-    if (file_run_write_aside(run, path, data, size))
-        return true;
-    sl_fail(run, path, errno);
-    return false;
-}
-
-bool sl_store_png(file_run &run, const std::string &path, const sl_image &img)
-{
-    std::vector<uint8_t> png;
-    if (png_encode_rgb(png, img.w, img.h, img.rgb.data(), 6))
-        return sl_store(run, path, png.data(), png.size());
-    sl_fail(run, path, errno);
-    return false;
-}
-
 }
 
 int main(int argc, char **argv)
@@ -295,7 +269,7 @@ int main(int argc, char **argv)
     // The show takes seconds: a file that could not be written is told before it runs.
     for (const std::string &name : sl_file_names())
         if (int err = png_check_writable((dir + "/" + name).c_str()))
-            return sl_fail(run, dir + "/" + name, err);
+            return file_run_fail(run, "showlook", dir + "/" + name, err);
 
     demo_part_hook = sl_mark;
     show_result r = show_run(sl_on_frame);
@@ -318,15 +292,17 @@ int main(int argc, char **argv)
                      sl_before_rest.size());
         return 1;
     }
-    if (!sl_store(run, dir + "/frames.txt", (const uint8_t *)sl_frames.data(), sl_frames.size()) ||
-        !sl_store_png(run, dir + "/ball.png", ball))
-        return 1;
-    for (const auto &[name, img] : sl_strips())
-        if (!sl_store_png(run, dir + "/" + name, img))
-            return 1;
+    if (!file_run_write_aside(run, dir + "/frames.txt", (const uint8_t *)sl_frames.data(), sl_frames.size()))
+        return file_run_fail(run, "showlook", dir + "/frames.txt", errno);
+    std::vector<std::pair<std::string, sl_image>> pictures{{"ball.png", std::move(ball)}};
+    for (auto &strip : sl_strips())
+        pictures.push_back(std::move(strip));
+    for (const auto &[name, img] : pictures)
+        if (!png_run_write(run, dir + "/" + name, img.w, img.h, img.rgb.data(), 6))
+            return file_run_fail(run, "showlook", dir + "/" + name, errno);
     std::string failed;
     if (!file_run_finish(run, &failed))
-        return sl_fail(run, failed, errno);
+        return file_run_fail(run, "showlook", failed, errno);
     std::fputs(sl_report.c_str(), stdout);
     std::fprintf(stderr, "showlook: %u frames over %u ticks, exit status %d\n", r.frames, r.ticks, r.status);
     return 0;

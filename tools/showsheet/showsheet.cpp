@@ -124,19 +124,29 @@ const char *ss_short_name(int32_t part)
     }
 }
 
+// FRAMES_PER_PART: 1 to 16, in decimal digits only.
+bool ss_parse_count(const char *s, int *count)
+{
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s) || std::strlen(s) > 2)
+        return false;
+    int v = std::atoi(s);
+    if (v < 1 || v > 16)
+        return false;
+    *count = v;
+    return true;
+}
 
 }
 
 int main(int argc, char **argv)
 {
+    const char *usage = "usage: showsheet OUT.png [FRAMES_PER_PART]\n";
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: showsheet OUT.png [FRAMES_PER_PART]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
-    if (argc == 3)
-        ss_per_part = std::atoi(argv[2]);
-    if (ss_per_part < 1 || ss_per_part > 16) {
-        std::fprintf(stderr, "showsheet: 1 to 16 frames a part\n");
+    if (argc == 3 && !ss_parse_count(argv[2], &ss_per_part)) {
+        std::fprintf(stderr, "showsheet: 1 to 16 frames a part, not \"%s\"\n%s", argv[2], usage);
         return 2;
     }
     ag_font_dir(VORTA_FONT_DIR);
