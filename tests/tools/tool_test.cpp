@@ -337,9 +337,9 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
     const failing_call calls[] = {
         {VORTA_SHOWSHOT, "file/sub", {"100"}, 1, "showshot: cannot make "},
         {VORTA_SHOWSHOT, "out", {}, 2, "usage: showshot OUTDIR TICK..."},
-        {VORTA_SHOWSHOT, "out", {"100", "12x"}, 2, "showshot: \"12x\" is not a tick"},
-        {VORTA_SHOWSHOT, "out", {"-1"}, 2, "showshot: \"-1\" is not a tick"},
-        {VORTA_SHOWSHOT, "out", {"4294967296"}, 2, "showshot: \"4294967296\" is not a tick"},
+        {VORTA_SHOWSHOT, "out", {"100", "12x"}, 2, "showshot: \"12x\" is not a tick", "usage: showshot OUTDIR TICK..."},
+        {VORTA_SHOWSHOT, "out", {"-1"}, 2, "showshot: \"-1\" is not a tick", "usage: showshot OUTDIR TICK..."},
+        {VORTA_SHOWSHOT, "out", {"4294967296"}, 2, "showshot: \"4294967296\" is not a tick", "usage: showshot OUTDIR TICK..."},
         {VORTA_SHOWSHOT, "dir", {"100", "200"}, 1, "showshot: cannot write ", "frame_200.png: Is a directory"},
         {VORTA_SHOWSHOT, "locked", {"100"}, 1, "showshot: cannot write ", "Permission denied", true},
         {VORTA_CONTACTSHEET, "file/sub", {}, 1, "contactsheet: cannot make "},

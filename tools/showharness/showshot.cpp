@@ -70,6 +70,7 @@ int main(int argc, char **argv)
         uint32_t tick;
         if (!shot_parse_tick(argv[i], &tick)) {
             std::fprintf(stderr, "showshot: \"%s\" is not a tick (a whole number from 0)\n", argv[i]);
+            std::fprintf(stderr, "usage: showshot OUTDIR TICK...\n");
             return 2;
         }
         pending.insert(tick);
