@@ -4,7 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/soundcard.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,11 +219,29 @@ static void music_sound_end()
     music_sound_pid = -1;
 }
 
+// Drops what the device holds and has not played yet; a device that takes no such call is
+// left as it is. A card stops at once instead of playing its buffer out. PulseAudio's OSS
+// wrapper empties its socket and its stream: asked for a latency (PULSE_LATENCY_MSEC), its
+// stream can stay short of the amount at which it starts playing while it takes nothing more
+// from the socket, so the socket stays full, a sound process's write to it never returns, and
+// the wrapper's close, which waits until the socket is empty and the stream has played, would
+// never return either.
+static void music_device_discard()
+{
+    int unused = 0;
+    if (sd_dsp_fd >= 0)
+        ioctl(sd_dsp_fd, SNDCTL_DSP_RESET, &unused);
+}
+
 // The SIGCHLD action goes back before the end message, so neither a late request nor the
 // ending sound process can run the feed into a pipe without reader. The end message is written
 // without blocking: a full pipe (a sound process stuck at its device) gets none, and is killed.
-// A sound process that ended during the show was reaped then and has music_device 0; its
-// driver and pipe are closed here all the same.
+// The device is emptied before the wait, which frees a sound process held in a write to a
+// wrapper's full socket to read the end message, and again after the sound process has ended,
+// so that the driver's close finds nothing to play and nothing that could still fill it; the
+// close comes last, since a wrapper's close waits for its socket to drain. A sound process that
+// ended during the show was reaped then and has music_device 0; its driver and pipe are closed
+// here all the same.
 void music_stop()
 {
     if (music_pipe_fd < 0) {
@@ -232,9 +252,11 @@ void music_stop()
     fcntl(music_pipe_fd, F_SETFL, fcntl(music_pipe_fd, F_GETFL) | O_NONBLOCK);
     music_write_all(music_pipe_fd, &music_pipe_end, 4);
     music_timer_stop();
+    music_device_discard();
+    music_sound_end();
+    music_device_discard();
     sd_ops.stop();
     sd_ops.close();
-    music_sound_end();
     close(music_pipe_fd);
     music_pipe_fd = -1;
     sigaction(SIGPIPE, &music_saved_pipe_action, nullptr);

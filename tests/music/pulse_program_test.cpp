@@ -2,8 +2,9 @@
 // own (a null sink and a native-protocol socket in a fresh folder; no system daemon, no D-Bus),
 // the wrapper's library preloaded by its path, the sink's monitor recorded with parec. The
 // recording must be the song as modrender renders it offline, at one steady offset from its
-// first second to its ninth. A machine without the server, its tools or the wrapper's library
-// fails this test: it never passes without having played.
+// first second to its ninth. Esc ends the program within half a second of the Esc with each
+// latency that the wrapper may be asked for. A machine without the server, its tools or the
+// wrapper's library fails these tests: they never pass without having played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -269,6 +270,21 @@ protected:
         return pid;
     }
 
+    // The server with a null sink at the 16-bit device's rate and a socket in the folder; a
+    // fatal failure when it does not come.
+    void start_server()
+    {
+        // As root the server warns that it is meant for a user, and runs.
+        server = spawn({"pulseaudio", "--daemonize=no", "-n", "--system=no", "--use-pid-file=no",
+                        "--exit-idle-time=-1", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
+                        "--log-target=stderr", "-L",
+                        std::string("module-null-sink sink_name=") + sink + " rate=32000 channels=2 format=s16le",
+                        "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path},
+                       dir + "/server.out", dir + "/server.log");
+        ASSERT_TRUE(server_ready(start_wait_ms))
+            << "the PulseAudio server " << how_it_ended(server) << "; it printed:\n" << read_file(dir + "/server.log");
+    }
+
     // True once the server accepts connections on its socket.
     bool server_ready(int64_t within_ms)
     {
@@ -350,14 +366,7 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
     std::string pulsedsp = find_pulsedsp();
     ASSERT_FALSE(pulsedsp.empty()) << "PulseAudio's OSS wrapper library (libpulsedsp.so) is not installed";
 
-    // As root the server warns that it is meant for a user, and runs.
-    server = spawn({"pulseaudio", "--daemonize=no", "-n", "--system=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                    "--disable-shm=yes", "--realtime=no", "--high-priority=no", "--log-target=stderr",
-                    "-L", std::string("module-null-sink sink_name=") + sink + " rate=32000 channels=2 format=s16le",
-                    "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path},
-                   dir + "/server.out", dir + "/server.log");
-    ASSERT_TRUE(server_ready(start_wait_ms))
-        << "the PulseAudio server " << how_it_ended(server) << "; it printed:\n" << read_file(dir + "/server.log");
+    ASSERT_NO_FATAL_FAILURE(start_server());
 
     recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
                       "--channels=2", "--latency-msec=100"},
@@ -411,5 +420,58 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
     EXPECT_LE(std::labs(second.lag - first.lag), steady)
         << "offset " << first.lag << " frames at 0.25 s, " << second.lag << " frames at 8.25 s; " << machine;
 }
+
+// The latency that the wrapper is asked for (PULSE_LATENCY_MSEC), as users set it against
+// crackling sound; "" leaves it unset.
+struct latency_case {
+    const char *name;
+    const char *msec;
+};
+
+const latency_case latency_cases[] = {
+    {"unset", ""}, {"ms_20", "20"}, {"ms_100", "100"}, {"ms_250", "250"}, {"ms_500", "500"}, {"ms_1000", "1000"},
+};
+
+void PrintTo(const latency_case &c, std::ostream *out)
+{
+    *out << "PULSE_LATENCY_MSEC " << (*c.msec ? c.msec : "unset");
+}
+
+class EscThroughPulse : public ShowThroughPulse, public testing::WithParamInterface<latency_case> {};
+
+// Esc 3 s into the show (part A, whose farewell is "Juu-sano.") ends the program within half a
+// second of the Esc, whatever latency the wrapper was asked for. The wrapper's close waits until
+// its socket is empty and its stream has played, and asked for a latency its stream can stand
+// short of its start with a full socket and the sound process held in its write to it. The
+// show's own end leaves by the same music_stop. The sound process is reaped before the exit,
+// and nothing of the end reaches standard error as a device error.
+TEST_P(EscThroughPulse, EndsWithinHalfASecond)
+{
+    std::string pulsedsp = find_pulsedsp();
+    ASSERT_FALSE(pulsedsp.empty()) << "PulseAudio's OSS wrapper library (libpulsedsp.so) is not installed";
+    ASSERT_NO_FATAL_FAILURE(start_server());
+
+    std::vector<std::string> with_latency = env;
+    if (*GetParam().msec)
+        with_latency.push_back(std::string("PULSE_LATENCY_MSEC=") + GetParam().msec);
+    ASSERT_TRUE(show_start(show, VORTA_PATH, pulsedsp.c_str(), "2\n2\n", dir + "/vorta.log", with_latency));
+    while (dsp_now_ms() - show.started_ms < 3000)
+        show_collect(show, 5);
+    std::vector<pid_t> sound = children_of(show.pid);
+    ASSERT_EQ(sound.size(), 1u) << "no sound process: " << show.text << show_errors(show);
+    int64_t took = show_quit(show);
+    std::printf("from the Esc to the exit: %lld ms\n", (long long)took);
+    EXPECT_LE(took, 500) << "from the Esc to the exit; load average " << load_average() << ", "
+                         << usable_cores() << " cores";
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show_last_line(show), "Juu-sano.") << show.text;
+    std::string errors = show_errors(show);
+    EXPECT_EQ(errors.find("/dev/dsp"), std::string::npos) << errors;
+    EXPECT_NE(access(("/proc/" + std::to_string(sound[0])).c_str(), F_OK), 0)
+        << "the sound process was not reaped before the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, EscThroughPulse, testing::ValuesIn(latency_cases),
+                         [](const testing::TestParamInfo<latency_case> &i) { return std::string(i.param.name); });
 
 } // namespace
