@@ -324,7 +324,9 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
                            std::to_string(res.lead_most_ns / model_ms) + " ms at most, " +
                            std::to_string(res.lead_least_ns / model_ms) + " ms at least; " +
                            std::to_string(res.written) + " B written, " + std::to_string(res.asks) + " asks)";
-        ASSERT_FALSE(res.ran_away) << "the pacing held nothing back" << seen;
+        EXPECT_FALSE(res.ran_away) << "the pacing held nothing back" << seen;
+        if (res.ran_away)
+            continue;
         EXPECT_EQ(res.eager_asks, 0) << "asked again within a tick a device that did not fall" << seen;
         // Ahead of real time: a third of a second, a tick and the period by which an answer
         // may stray.
