@@ -167,10 +167,11 @@ static int64_t music_card_claimed(music_pace &pace, int64_t now_ns, int64_t answ
     return claim - std::min(hidden, music_pace_bytes_in(pace.rate, now_ns - pace.fell_ns));
 }
 
-// What a pipe or FIFO holds is the kernel's count, taken until its reader has taken more,
-// since the first write or the last time the pipe was full, than a clock a tenth fast plays,
-// a third of a second for its start and a player's own buffer: a reader without a clock (cat),
-// empty as soon as it is written. The count then holds it.
+// What a pipe or FIFO holds is the kernel's count, taken until its reader has taken more than
+// a clock a tenth fast plays, a third of a second for its start and a player's own buffer,
+// since the last ask at which it had taken no more than real time or the last time the pipe
+// was full: a reader without a clock (cat), empty as soon as it is written. The count then
+// holds it.
 static int64_t music_fifo_held(music_pace &pace, int64_t now_ns, int64_t answer)
 {
     if (!pace.refused && answer >= 0) {
