@@ -3,7 +3,6 @@
 #include "music/music_pace.h"
 
 #include <algorithm>
-#include <cmath>
 
 // A card's clock may run up to a tenth fast against the rate it was asked (numerator over 10).
 constexpr uint64_t music_clock_fast_tenths = 11;

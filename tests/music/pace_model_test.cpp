@@ -450,9 +450,7 @@ TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
 
 INSTANTIATE_TEST_SUITE_P(Logs, RealCard, testing::Values("hda-oss-u8-start.log", "hda-oss-u8-stop.log"),
                          [](const testing::TestParamInfo<const char *> &i) {
-                             return std::string(i.param).substr(0, std::string(i.param).find('.')) == "hda-oss-u8-start"
-                                        ? std::string("start")
-                                        : std::string("stop");
+                             return std::string(i.param).find("start") != std::string::npos ? "start" : "stop";
                          });
 
 // Times and rates whose products overflow 64 bits: a day at 96,000 Hz 16-bit stereo.
