@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-// A card's clock may run up to a tenth fast against the rate it was asked (numerator over 10).
+// A card's clock may run up to a tenth fast against the asked rate (numerator over 10).
 constexpr uint64_t music_clock_fast_tenths = 11;
+// A write that takes longer than this part of its own sound waited for room.
+constexpr int64_t music_pace_blocked_part = 16;
 // A player reading a FIFO may first take up to this many seconds of sound into a buffer of its
 // own, all at once.
 constexpr int64_t music_reader_buffer_s = 2;
@@ -32,11 +34,11 @@ music_pace music_pace_new(uint64_t rate, bool fifo, music_pace_grant grant)
     music_pace pace = {};
     pace.rate = rate;
     pace.fifo = fifo;
-    pace.floor_rate = rate;
+    pace.last_answer = -1;
     int64_t least = (int64_t)rate / 8, most = (int64_t)rate / 2;
     pace.period = grant.fragment > 0 ? std::clamp(grant.fragment, least, most) : least;
-    if (grant.fragment > 0 && grant.fragments > 0 && grant.fragments < 1024)
-        pace.full_most = grant.fragment * grant.fragments + pace.period;
+    if (grant.fragment > 0 && grant.fragments > 0)
+        pace.buffer = grant.fragment * grant.fragments;
     return pace;
 }
 
@@ -56,15 +58,11 @@ static int64_t music_pace_fast(const music_pace &pace, int64_t ns)
     return music_pace_bytes_in(pace.rate * music_clock_fast_tenths / 10, ns);
 }
 
-// What a clock at rate that held p.held at p holds now; one that would have run dry holds
-// nothing, and p starts anew from there.
-static int64_t music_clock_now(const music_pace &pace, music_pace_point &p, uint64_t rate, int64_t now_ns)
+// What a clock at the asked rate that held p.held at p holds now; below 0 when it would have
+// run dry.
+static int64_t music_clock_held(const music_pace &pace, const music_pace_point &p, int64_t now_ns)
 {
-    int64_t held = p.held + (int64_t)(pace.written - p.written) - music_pace_bytes_in(rate, now_ns - p.t_ns);
-    if (held >= 0)
-        return held;
-    p = {now_ns, pace.written, 0};
-    return 0;
+    return p.held + (int64_t)(pace.written - p.written) - music_pace_bytes_in(pace.rate, now_ns - p.t_ns);
 }
 
 // What the card played since p by its claim: what it held then and was given since, less what
@@ -82,134 +80,128 @@ static bool music_claim_fits(const music_pace &pace, const music_pace_point &p, 
     return played >= -pace.period && played <= music_pace_fast(pace, now_ns - p.t_ns) + pace.period;
 }
 
-static void music_pace_take(music_pace &pace, const music_pace_point &p)
+// The count and the floor start anew from nothing where they would have run dry: the program
+// was stopped, or the device played what it held.
+static void music_clocks_restart_dry(music_pace &pace, int64_t now_ns)
 {
+    if (music_clock_held(pace, pace.count, now_ns) < 0)
+        pace.count = {now_ns, pace.written, 0};
+    if (music_clock_held(pace, pace.floor, now_ns) - pace.drift < 0) {
+        pace.floor = {now_ns, pace.written, 0};
+        pace.drift = 0;
+    }
+}
+
+// A claim taken: the count goes on from it, and it becomes the window once a window old.
+static void music_claim_take(music_pace &pace, int64_t now_ns, int64_t claim)
+{
+    music_pace_point p = {now_ns, pace.written, claim};
     if (p.t_ns - pace.pending.t_ns >= music_pace_window_ns) {
         pace.window = pace.pending;
-        pace.window_fell = pace.pending_fell;
-        pace.window_waited_ns = pace.pending_waited_ns;
         pace.pending = p;
-        pace.pending_fell = pace.fell;
-        pace.pending_waited_ns = pace.waited_ns;
     }
-    pace.recent = p;
-    pace.count = p;
+    pace.recent = pace.count = p;
 }
 
-// The floor goes on at another rate from now on.
-static void music_floor_rate(music_pace &pace, int64_t now_ns, uint64_t rate)
+// While the card was given nothing between two trusted claims, its claim fell by what its clock
+// played: what that is beyond the asked rate, summed from a window after the trust was given, is
+// drift, never below 0. A card whose answer falls in steps sums to what it played; one whose
+// answer only wanders sums to nothing.
+static void music_drift_seen(music_pace &pace, int64_t now_ns, int64_t claim)
 {
-    int64_t floor = music_clock_now(pace, pace.floor, pace.floor_rate, now_ns);
-    pace.floor = {now_ns, pace.written, floor};
-    pace.floor_rate = rate;
-}
-
-// Claims trusted since the window show the rate of the card's clock twice over:
-// by what it played of what it was given, and by how fast its claim fell while it was given
-// nothing. Where both say that it plays faster than the floor (a tenth over the asked rate at
-// most), the floor follows it until trust is lost: the readings of a card that counts in
-// steps or behind a gathering layer scatter by a period, and one that reads high is enough.
-// An answer that only claims to play what it is given shows no clock.
-static void music_floor_follows(music_pace &pace, int64_t now_ns, int64_t claim)
-{
-    int64_t span_ns = now_ns - pace.window.t_ns;
-    int64_t waited_ns = pace.waited_ns - pace.window_waited_ns;
-    if (pace.run.t_ns > pace.window.t_ns || span_ns < music_pace_window_ns || waited_ns < music_pace_window_ns / 2)
+    int64_t ns = now_ns - pace.recent.t_ns;
+    if (pace.written != pace.recent.written || ns <= 0 || now_ns - pace.trusted_ns < music_pace_window_ns)
         return;
-    double played = (double)music_played_since(pace, pace.window, claim) * 1e9 / (double)span_ns;
-    double fell = (double)(pace.fell - pace.window_fell) * 1e9 / (double)waited_ns;
-    double shown = std::min(std::min(played, fell), (double)(pace.rate * music_clock_fast_tenths / 10));
-    if (shown >= (double)pace.floor_rate + (double)pace.rate / 1000)
-        music_floor_rate(pace, now_ns, (uint64_t)shown);
+    int64_t beyond = pace.recent.held - claim - music_pace_bytes_in(pace.rate, ns);
+    pace.drift = std::max<int64_t>(0, pace.drift + beyond);
 }
 
-// A card's answer. A claim taken is what the card holds, less what a clock may have played
-// while it seemed to stand, where a period is long enough to hide a card that plays on behind
-// an answer that counts in steps: so much that the card keeps half a lead whatever its steps.
-static int64_t music_card_claimed(music_pace &pace, int64_t now_ns, int64_t answer)
+// What a card holds by its answer: its claim while the claim is a clock's, the count otherwise.
+static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
 {
-    int64_t counted = music_clock_now(pace, pace.count, pace.rate, now_ns);
+    int64_t counted = music_clock_held(pace, pace.count, now_ns);
     if (answer < 0)
         return counted;
     int64_t claim = answer - pace.offset;
-    bool rose = music_played_since(pace, pace.recent, claim) < -pace.period;
+    // More than the card held and was given: its answer counts a latency. It holds what the
+    // count says, and the trust waits for an answer of its clock.
+    int64_t slack = pace.written == pace.recent.written ? 0 : pace.period;
+    bool rose = music_played_since(pace, pace.recent, claim) < -slack;
     if (rose) {
-        // More than the card held and was given: a latency it counts. It holds what the count
-        // says, and the trust waits for an answer of its clock.
         pace.offset = std::max<int64_t>(0, answer - counted);
         claim = answer - pace.offset;
     }
-    bool fits = claim >= 0 && music_claim_fits(pace, pace.recent, claim, now_ns) &&
-                music_claim_fits(pace, pace.window, claim, now_ns);
-    if (!fits) {
+    if (!music_claim_fits(pace, pace.recent, claim, now_ns) ||
+        !music_claim_fits(pace, pace.window, claim, now_ns)) {
         pace.trusted = false;
-        if (pace.floor_rate != pace.rate)
-            music_floor_rate(pace, now_ns, pace.rate);
         return counted;
     }
-    if (!rose && answer != pace.last_answer && !pace.trusted) {
-        pace.trusted = true;
-        pace.run = {now_ns, pace.written, claim};
-    }
-    if (!pace.trusted || rose)
+    if (rose || (!pace.trusted && (pace.last_answer < 0 || answer == pace.last_answer)))
         return counted;
+    if (!pace.trusted)
+        pace.trusted_ns = now_ns;
+    pace.trusted = true;
     if (music_played_since(pace, pace.recent, claim) > 0)
         pace.fell_ns = now_ns;
-    // While no write came between two asks, the card's claim fell by what its clock played.
-    if (pace.written == pace.recent.written && now_ns > pace.recent.t_ns) {
-        pace.fell += pace.recent.held - claim;
-        pace.waited_ns += now_ns - pace.recent.t_ns;
-    }
-    music_pace_take(pace, {now_ns, pace.written, claim});
-    music_floor_follows(pace, now_ns, claim);
+    music_drift_seen(pace, now_ns, claim);
+    music_claim_take(pace, now_ns, claim);
+    // Where a period is long enough to hide a card that plays on behind an answer that counts
+    // in steps, a claim that stands is taken less what a clock may have played meanwhile: so
+    // much that the card keeps half a lead whatever its steps.
     int64_t hidden = std::max<int64_t>(0, pace.period - music_pace_lead(pace) / 2);
     return claim - std::min(hidden, music_pace_bytes_in(pace.rate, now_ns - pace.fell_ns));
 }
 
 // What a pipe or FIFO holds is the kernel's count, taken until its reader has taken more than
 // a clock a tenth fast plays, a third of a second for its start and a player's own buffer,
-// since the last ask at which it had taken no more than real time or the last time the pipe
-// was full: a reader without a clock (cat), empty as soon as it is written. The count then
-// holds it.
+// since the last ask at which it had taken no more than real time or the last write that found
+// the pipe full: a reader without a clock (cat), empty as soon as it is written. The count
+// then holds it, from what it took beyond real time.
 static int64_t music_fifo_held(music_pace &pace, int64_t now_ns, int64_t answer)
 {
     if (!pace.refused && answer >= 0) {
         int64_t taken = music_played_since(pace, pace.reader, answer);
         int64_t ns = now_ns - pace.reader.t_ns;
-        // A reader that has taken no more than real time since is judged from here on: time it
-        // spent idle or slow earns it nothing.
+        // Time the reader spent idle or slow earns it nothing.
         if (taken <= music_pace_bytes_in(pace.rate, ns)) {
             pace.reader = {now_ns, pace.written, answer};
             return answer;
         }
         if (taken <= music_pace_fast(pace, ns) + music_pace_lead(pace) + (int64_t)pace.rate * music_reader_buffer_s)
             return answer;
-        // Refused: the count holds it from what it took beyond real time.
         pace.refused = true;
         pace.count = {now_ns, pace.written, taken - music_pace_bytes_in(pace.rate, ns)};
     }
-    return music_clock_now(pace, pace.count, pace.rate, now_ns);
+    return music_clock_held(pace, pace.count, now_ns);
 }
 
 int64_t music_pace_wait_ns(music_pace &pace, int64_t now_ns, int64_t answer, bool gone)
 {
     if (pace.rate == 0 || !pace.started || gone)
         return 0;
+    music_clocks_restart_dry(pace, now_ns);
     int64_t held;
     if (pace.fifo) {
         held = music_fifo_held(pace, now_ns, answer);
     } else {
-        held = music_card_claimed(pace, now_ns, answer);
-        // No answer runs the song ahead of the floor's clock by more than a period.
-        held = std::max(held, music_clock_now(pace, pace.floor, pace.floor_rate, now_ns) - pace.period);
+        held = music_card_held(pace, now_ns, answer);
+        // No answer runs the song ahead of the floor's clock, less its drift, by more than a
+        // period.
+        held = std::max(held, music_clock_held(pace, pace.floor, now_ns) - pace.drift - pace.period);
     }
-    bool fell = answer < pace.last_answer;
+    bool fell = answer >= 0 && answer < pace.last_answer;
     if (answer >= 0)
         pace.last_answer = answer;
     int64_t over = held - music_pace_lead(pace);
-    if (over <= 0)
+    // A card is written again by its deadline, whatever it answers.
+    bool due = !pace.fifo && now_ns >= pace.deadline_ns;
+    if (over <= 0 || due) {
+        pace.taken = std::clamp<int64_t>(held, 0, music_pace_lead(pace));
         return 0;
+    }
     int64_t sleep = music_pace_ns_for(pace.rate, over);
+    if (!pace.fifo)
+        sleep = std::min(sleep, pace.deadline_ns - now_ns);
     // A device whose answer did not fall since the ask before is asked again a tick later at the
     // earliest: a card that stands, a player that was paused, a device whose answer never moves.
     if (answer >= 0 && !fell)
@@ -217,32 +209,33 @@ int64_t music_pace_wait_ns(music_pace &pace, int64_t now_ns, int64_t answer, boo
     return std::min(sleep, music_pace_sleep_most_ns);
 }
 
-void music_pace_wrote(music_pace &pace, int64_t began_ns, int64_t now_ns, uint32_t length, bool found_full)
+void music_pace_wrote(music_pace &pace, int64_t began_ns, int64_t now_ns, uint32_t length)
 {
     if (pace.rate == 0)
         return;
-    // A write that waited longer than its own sound lasts found the device full.
-    found_full = found_full || now_ns - began_ns > music_pace_ns_for(pace.rate, length);
     if (!pace.started) {
         pace.started = true;
-        pace.recent = pace.pending = pace.window = pace.run = pace.count = pace.floor = pace.reader = {now_ns, 0, 0};
+        pace.recent = pace.pending = pace.window = pace.count = pace.floor = pace.reader = {now_ns, 0, 0};
         pace.fell_ns = now_ns;
     }
-    // What the device held before this write, by its last answer and the writes since.
-    int64_t before = pace.last_answer;
     pace.written += length;
     pace.last_write = length;
-    if (!found_full)
+    pace.deadline_ns = now_ns + music_pace_ns_for(pace.rate / 2, pace.taken + (int64_t)length);
+    // A write that waited found the device full: one that had room returns at once, one that
+    // waits does so until the device has played room for it, a good part of a tick.
+    if (now_ns - began_ns <= music_pace_ns_for(pace.rate, length) / music_pace_blocked_part)
         return;
     if (pace.fifo) {
-        // A full pipe: its reader's take is judged from here, with what the pipe held, and the
-        // count holds it from here.
-        pace.reader = pace.count = {now_ns, pace.written, std::max<int64_t>(0, before) + (int64_t)length};
-    } else if (pace.full_most > 0) {
+        // A full pipe holds what it held by its last answer and this write: the reader's take is
+        // judged from here, and the count holds it from here.
+        pace.reader = pace.count = {now_ns, pace.written, std::max<int64_t>(0, pace.last_answer) + (int64_t)length};
+    } else if (pace.buffer > 0) {
         // A full card holds at most its buffer, however fast its clock.
-        if (music_clock_now(pace, pace.count, pace.rate, now_ns) > pace.full_most)
-            pace.count = {now_ns, pace.written, pace.full_most};
-        if (music_clock_now(pace, pace.floor, pace.floor_rate, now_ns) > pace.full_most)
-            pace.floor = {now_ns, pace.written, pace.full_most};
+        if (music_clock_held(pace, pace.count, now_ns) > pace.buffer)
+            pace.count = {now_ns, pace.written, pace.buffer};
+        if (music_clock_held(pace, pace.floor, now_ns) - pace.drift > pace.buffer) {
+            pace.floor = {now_ns, pace.written, pace.buffer};
+            pace.drift = 0;
+        }
     }
 }

@@ -1,7 +1,6 @@
-// The sound process: asks the demo for one tick at a time and plays it on the device, whose
-// blocking write paces the song; a device that does not block is followed by what it says it
-// holds while its answers are those of a clock, and is otherwise held a third of a second
-// ahead of real time (music_pace.h decides).
+// The sound process: the system's calls behind its loop (music_sound_loop.h), which asks the
+// demo for one tick at a time and plays it on the device, whose blocking write paces the song;
+// music_pace.h decides how long it waits before each request.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "music/music.h"
 #include "music/music_pace.h"
+#include "music/music_sound_loop.h"
 #include "sound/sd.h"
 
 // Bytes a second that the device plays: the samples of 8-bit mono, or four bytes a frame of
@@ -27,6 +27,9 @@ static uint64_t music_device_byte_rate(int32_t device)
         return 4 * (uint64_t)music_device_rate(2);
     return 0;
 }
+
+// A pipe or FIFO, whose answer is the kernel's count.
+static bool music_device_is_fifo = false;
 
 static int64_t music_clock_ns()
 {
@@ -63,39 +66,6 @@ static bool music_device_gone()
 {
     pollfd device = {sd_dsp_fd, POLLOUT, 0};
     return poll(&device, 1, 0) == 1 && (device.revents & (POLLERR | POLLHUP)) != 0;
-}
-
-// A device that blocks is the song's clock: its write waits while its buffer is full. One that
-// takes bytes faster than it plays them (a file, /dev/null, a pipe read by cat, a wrapper that
-// buffers far more than asked) would let the song run ahead of what is heard, so before each
-// request the process sleeps while the pacing says that the device holds more than
-// music_lead_limit_ns of sound, asking the device again after every sleep.
-static void music_pace_wait(music_pace &pace)
-{
-    for (;;) {
-        int64_t now = music_clock_ns();
-        int64_t answer = music_pace_asks(pace) ? music_device_answer(pace.fifo) : -1;
-        int64_t sleep_ns = music_pace_wait_ns(pace, now, answer, music_device_gone());
-        if (sleep_ns == 0)
-            return;
-        int64_t wake_ns = now + sleep_ns;
-        timespec until;
-        until.tv_sec = wake_ns / 1000000000;
-        until.tv_nsec = wake_ns % 1000000000;
-        while (music_clock_ns() < wake_ns &&
-               clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        }
-    }
-}
-
-// True when poll calls the device not writable. A card's driver then has no room for a byte,
-// and the write that follows waits until it has; PulseAudio's wrapper, a socket, says so before
-// most writes, which then return at once. Either way the device held all it takes at the time,
-// which bounds what it holds by its buffer; files and /dev/null are always writable.
-static bool music_device_full()
-{
-    pollfd device = {sd_dsp_fd, POLLOUT, 0};
-    return poll(&device, 1, 0) == 0;
 }
 
 // One line on standard error, then the end of the process. The demo's SIGCHLD handler reaps it
@@ -135,20 +105,24 @@ static bool music_demo_is_ending(int read_fd)
     return got == 0 || (got == 4 && length == music_pipe_end);
 }
 
-// Writes one tick to the device, going on after a partial or interrupted write; true when
-// the device was full before a write or right after the last: a blocking write that found some
-// room and then waited for the rest leaves it full. An OSS wrapper
-// may close its emulated descriptors in a forked child (PulseAudio's does, and its library
-// refuses to connect again from a forked child), so the descriptor inherited from the demo can
-// be unusable here: then the process writes through the second descriptor of the device that the
-// demo made before the fork, which the wrapper does not know and which still leads to the
-// wrapper's side in the demo. Any other failure ends the process.
-static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd)
+// The sound process's side of the loop: the demo's pipe and the device's descriptor.
+struct music_sound_ctx {
+    int32_t read_fd;
+};
+
+// Writes what the device takes, going on after an interrupted write. An OSS wrapper may close
+// its emulated descriptors in a forked child (PulseAudio's does, and its library refuses to
+// connect again from a forked child), so the descriptor inherited from the demo can be unusable
+// here: then the process writes through the second descriptor of the device that the demo made
+// before the fork, which the wrapper does not know and which still leads to the wrapper's side
+// in the demo. Any other failure ends the process.
+static int64_t music_io_write(void *ctx, const uint8_t *data, uint32_t length)
 {
-    bool found_full = false;
-    while (length > 0) {
-        found_full = found_full || music_device_full();
+    int32_t read_fd = ((music_sound_ctx *)ctx)->read_fd;
+    for (;;) {
         ssize_t done = write(sd_dsp_fd, data, length);
+        if (done > 0)
+            return done;
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0 && errno == EBADF && music_device_spare_fd >= 0) {
@@ -156,17 +130,12 @@ static bool music_device_write(const uint8_t *data, uint32_t length, int read_fd
             music_device_spare_fd = -1;
             continue;
         }
-        if (done <= 0) {
-            // Saved first: the check whether the demo is ending makes calls of its own.
-            int error = done < 0 ? errno : EIO;
-            if (music_demo_is_ending(read_fd))
-                _exit(1);
-            music_sound_fail(error);
-        }
-        data += done;
-        length -= (uint32_t)done;
+        // Saved first: the check whether the demo is ending makes calls of its own.
+        int error = done < 0 ? errno : EIO;
+        if (music_demo_is_ending(read_fd))
+            _exit(1);
+        music_sound_fail(error);
     }
-    return found_full || music_device_full();
 }
 
 // Reads exactly length bytes; false at end of input or on an error.
@@ -185,25 +154,60 @@ static bool music_read_all(int fd, void *data, uint32_t length)
     return true;
 }
 
-// Asks for a message, plays it, asks again. The end message, end of input, a read error and a
-// length that would not fit its buffer all end the process with status 1; a device error ends
-// it with status 2.
+static int64_t music_io_clock(void *)
+{
+    return music_clock_ns();
+}
+
+static int64_t music_io_ask(void *)
+{
+    return music_device_answer(music_device_is_fifo);
+}
+
+static bool music_io_gone(void *)
+{
+    return music_device_gone();
+}
+
+static music_pace_grant music_io_grant(void *)
+{
+    return music_device_grant(music_device_is_fifo);
+}
+
+static void music_io_sleep_until(void *, int64_t wake_ns)
+{
+    timespec until;
+    until.tv_sec = wake_ns / 1000000000;
+    until.tv_nsec = wake_ns % 1000000000;
+    while (music_clock_ns() < wake_ns &&
+           clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// One request, one message. The end message, end of input, a read error and a length that
+// would not fit its buffer all end the sound.
+static bool music_io_request(void *ctx, const uint8_t **data, uint32_t *length)
+{
+    int32_t read_fd = ((music_sound_ctx *)ctx)->read_fd;
+    kill(getppid(), SIGCHLD);
+    if (!music_read_all(read_fd, length, 4) || *length == music_pipe_end || *length > music_pipe_buffer_size)
+        return false;
+    if (!music_read_all(read_fd, music_pipe_buffer, *length))
+        return false;
+    *data = music_pipe_buffer;
+    return true;
+}
+
+// Asks for a message, plays it, asks again, until the end message, end of input, a read error
+// or a length that would not fit its buffer, which end the process with status 1; a device
+// error ends it with status 2.
 void music_sound_process(int32_t read_fd)
 {
     struct stat device;
-    bool fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
-    music_pace pace = music_pace_new(music_device_byte_rate(music_device), fifo, music_device_grant(fifo));
-    for (;;) {
-        music_pace_wait(pace);
-        kill(getppid(), SIGCHLD);
-        uint32_t length;
-        if (!music_read_all(read_fd, &length, 4) || length == music_pipe_end ||
-            length > music_pipe_buffer_size)
-            _exit(1);
-        if (!music_read_all(read_fd, music_pipe_buffer, length))
-            _exit(1);
-        int64_t began = music_clock_ns();
-        bool found_full = music_device_write(music_pipe_buffer, length, read_fd);
-        music_pace_wrote(pace, began, music_clock_ns(), length, found_full);
-    }
+    music_device_is_fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
+    music_sound_ctx ctx = {read_fd};
+    const music_sound_io io = {&ctx, music_io_clock, music_io_ask, music_io_gone, music_io_grant,
+                               music_io_sleep_until, music_io_request, music_io_write};
+    music_sound_loop(io, music_device_byte_rate(music_device), music_device_is_fifo);
+    _exit(1);
 }

@@ -1,6 +1,8 @@
 // The modelled devices and the run of the sound process's pacing against them.
 #include "tests/music/pace_model.h"
 
+#include "music/music_sound_loop.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,6 +27,8 @@ struct model_state {
     size_t glitch_next = 0;
     uint64_t asks = 0;
     uint64_t seed = 12345;
+    uint64_t taken = 0;         // bytes it has taken in all
+    int64_t first_ns = -1;      // when it took its first byte
 };
 
 bool model_reading(const model_device &d, int64_t t)
@@ -149,22 +153,24 @@ int64_t model_answer_now(model_state &m, int64_t t)
         return (int64_t)model_random(m, (uint64_t)m.d.value);
     case model_answer::noise:
         return (int64_t)model_random(m, (uint64_t)(held + m.d.value));
+    case model_answer::clock:
+        return std::max<int64_t>(0, (int64_t)m.taken - music_pace_bytes_in((uint64_t)m.d.value, t - m.first_ns));
     }
+    for (const model_span &z : m.d.zeros)
+        if (t >= z.from_ns && t < z.to_ns)
+            return 0;
     if (m.d.scale_at_ns >= 0 && t >= m.d.scale_at_ns)
         held = (int64_t)((uint64_t)held * m.d.scale_num / m.d.scale_den);
     bool later = m.d.latency_at_ns >= 0 && t >= m.d.latency_at_ns;
-    return held + (int64_t)(later ? m.d.latency2 : m.d.latency);
-}
-
-// What the device can take now without blocking, as poll sees it.
-bool model_full(const model_state &m)
-{
-    if (m.d.always_full)
-        return true;
-    if (m.d.capacity == model_no_end)
-        return false;
-    uint64_t room = m.d.capacity + m.d.gather - m.content - m.gathered;
-    return room < m.d.poll_room;
+    int64_t latency = (int64_t)(later ? m.d.latency2 : m.d.latency);
+    if (m.d.creep_per_s != 0) {
+        int64_t since = m.d.creep_step_ns > 0 ? t / m.d.creep_step_ns * m.d.creep_step_ns : t;
+        int64_t creep = m.d.creep_per_s * (since / model_ms) / 1000;
+        if (m.d.creep_most > 0)
+            creep = std::min(creep, m.d.creep_most);
+        latency = std::max<int64_t>(0, latency + creep);
+    }
+    return held + latency;
 }
 
 bool model_gone(const model_device &d, int64_t t)
@@ -200,6 +206,9 @@ void model_put(model_state &m, uint64_t &left, int64_t t)
 // latest); the time the write ended, or minus the time it failed because the reader had gone.
 int64_t model_write(model_state &m, int64_t t, uint32_t length, int64_t end_ns)
 {
+    if (m.first_ns < 0)
+        m.first_ns = t;
+    m.taken += length;
     uint64_t left = length;
     for (;;) {
         if (model_gone(m.d, t))
@@ -225,109 +234,171 @@ bool model_in(const std::vector<model_span> &spans, int64_t t, int64_t after_ns)
 
 } // namespace
 
-model_result model_run(const model_device &device, const model_program &program, int64_t judge_from_ns)
-{
-    model_state m{device};
+namespace {
+
+// One run: the device, the program's side of it and what is measured, behind the sound
+// process's loop.
+struct model_run_state {
+    model_state m;
+    const model_program &program;
+    int64_t judge_from_ns;
     model_result r;
-    music_pace pace = music_pace_new(program.rate, device.fifo, device.grant);
-    int64_t tick_ns = music_pace_ns_for(program.rate, program.tick);
+    std::vector<uint8_t> tick;
+    int64_t tick_ns = 0;
+    int64_t t = 0;
     size_t stop_next = 0;
-    int64_t t = 0, last_answer = 0, first_ns = -1;
+    int64_t first_ns = -1;
+    int64_t last_answer = 0;
+    int64_t steady_ask = -1;    // an ask of this wait whose answer had not fallen
+    bool gone = false;
+    bool over = false;          // the run's end, or the pacing ran away
+
     // Brings the device to `to`, the program stopped or not; its silence counts outside the
     // program's stops and the second after each.
-    auto bring = [&](int64_t to) {
+    void bring(int64_t to)
+    {
         uint64_t before = m.silence;
         model_advance(m, to);
         r.silence_all += m.silence - before;
         if (!model_in(program.stopped, to, model_s))
             r.silence += m.silence - before;
-    };
+    }
     // A stop of the program that begins by `until`: the process resumes at its end.
-    auto stopped_by = [&](int64_t until) {
+    int64_t stopped_by(int64_t until)
+    {
         if (stop_next >= program.stopped.size() || program.stopped[stop_next].from_ns > until)
             return until;
         const model_span &s = program.stopped[stop_next++];
         bring(s.from_ns);
         bring(s.to_ns);
         return std::max(until, s.to_ns);
-    };
+    }
     // The song against the clock, from the first write on.
-    auto lead_at = [&](int64_t at) {
-        return music_pace_ns_for(program.rate, (int64_t)r.written) - model_running(device, first_ns, at);
-    };
-    auto judge_least = [&](int64_t at) {
+    int64_t lead_at(int64_t at) const
+    {
+        return music_pace_ns_for(program.rate, (int64_t)r.written) - model_running(m.d, first_ns, at);
+    }
+    void judge_least(int64_t at)
+    {
         if (first_ns >= 0 && at >= judge_from_ns && !model_in(program.stopped, at, model_s)) {
             r.lead_least_ns = std::min(r.lead_least_ns, lead_at(at));
             r.held_least = std::min(r.held_least, m.content + m.gathered);
         }
-    };
-    while (t < program.run_ns) {
-        t = stopped_by(t);
-        // The wait before the request.
-        // An ask whose answer did not fall from the one before (in this wait or the one before)
-        // must not be followed within a tick by another ask of the same wait.
-        int64_t steady_ask = -1;
-        bool gone = false;
-        for (;;) {
-            bring(t);
-            int64_t answer = -1;
-            if (music_pace_asks(pace)) {
-                answer = model_answer_now(m, t);
-                r.asks++;
-                if (steady_ask >= 0 && t - steady_ask < tick_ns)
-                    r.eager_asks++;
-                steady_ask = answer >= 0 && answer >= last_answer ? t : -1;
-                if (answer >= 0)
-                    last_answer = answer;
-            }
-            judge_least(t);
-            gone = model_gone(device, t);
-            int64_t sleep_ns = music_pace_wait_ns(pace, t, answer, gone);
-            if (sleep_ns == 0)
-                break;
-            t = stopped_by(t + sleep_ns);
-            if (t >= program.run_ns)
-                break;
-        }
-        if (t >= program.run_ns)
-            break;
-        if (gone) {
-            r.gone_seen_ns = t;
-            break;
-        }
-        // The request, the demo's tick, the write.
-        t += model_mix_ns;
-        bring(t);
-        bool found_full = model_full(m);
-        int64_t began = t;
-        t = model_write(m, t, program.tick, program.run_ns);
-        if (t < 0) {
-            r.gone_seen_ns = -t;
-            break;
-        }
-        found_full = found_full || model_full(m);
-        music_pace_wrote(pace, began, t, program.tick, found_full);
-        if (first_ns < 0)
-            first_ns = t;
-        r.written += program.tick;
-        if (device.stops_ns >= 0 && t < device.stops_ns)
-            r.written_at_stop = r.written;
-        int64_t lead = lead_at(t);
-        r.lead_most_ns = std::max(r.lead_most_ns, lead);
-        if (t >= judge_from_ns && !model_in(program.stopped, t, model_s))
-            r.lead_judged_most_ns = std::max(r.lead_judged_most_ns, lead);
-        if (!model_in(program.stopped, t, model_s))
-            r.held_most = std::max(r.held_most, m.content + m.gathered);
-        // Ten seconds beyond every clock: the pacing holds nothing back.
-        if (lead > 10 * model_s) {
-            r.ran_away = true;
-            break;
-        }
     }
-    if (!r.ran_away)
-        judge_least(std::min(t, program.run_ns));
-    r.written_after_stop = r.written;
-    return r;
+};
+
+model_run_state &run_of(void *ctx)
+{
+    return *(model_run_state *)ctx;
+}
+
+int64_t run_clock(void *ctx)
+{
+    model_run_state &s = run_of(ctx);
+    s.t = s.stopped_by(s.t);
+    s.bring(s.t);
+    return s.t;
+}
+
+// An ask whose answer did not fall from the one before (in this wait or the one before) must
+// not be followed within a tick by another ask of the same wait.
+int64_t run_ask(void *ctx)
+{
+    model_run_state &s = run_of(ctx);
+    int64_t answer = model_answer_now(s.m, s.t);
+    s.r.asks++;
+    if (s.steady_ask >= 0 && s.t - s.steady_ask < s.tick_ns)
+        s.r.eager_asks++;
+    s.steady_ask = answer >= 0 && answer >= s.last_answer ? s.t : -1;
+    if (answer >= 0)
+        s.last_answer = answer;
+    return answer;
+}
+
+// Asked at every turn of the wait: the run's end ends the wait too.
+bool run_gone(void *ctx)
+{
+    model_run_state &s = run_of(ctx);
+    if (s.over)
+        return true;
+    s.judge_least(s.t);
+    s.gone = model_gone(s.m.d, s.t);
+    return s.gone;
+}
+
+music_pace_grant run_grant(void *ctx)
+{
+    return run_of(ctx).m.d.grant;
+}
+
+void run_sleep_until(void *ctx, int64_t wake_ns)
+{
+    model_run_state &s = run_of(ctx);
+    s.t = s.stopped_by(wake_ns);
+    if (s.t >= s.program.run_ns)
+        s.over = true;
+}
+
+// The request: the demo mixes a tick.
+bool run_request(void *ctx, const uint8_t **data, uint32_t *length)
+{
+    model_run_state &s = run_of(ctx);
+    if (s.over || s.t >= s.program.run_ns)
+        return false;
+    if (s.gone) {
+        s.r.gone_seen_ns = s.t;
+        return false;
+    }
+    s.steady_ask = -1;
+    s.t += model_mix_ns;
+    s.bring(s.t);
+    *data = s.tick.data();
+    *length = (uint32_t)s.tick.size();
+    return true;
+}
+
+// A blocking write of the whole tick (until the run's end at the latest).
+int64_t run_write(void *ctx, const uint8_t *, uint32_t length)
+{
+    model_run_state &s = run_of(ctx);
+    int64_t t = model_write(s.m, s.t, length, s.program.run_ns);
+    if (t < 0) {
+        s.r.gone_seen_ns = -t;
+        return -1;
+    }
+    s.t = t;
+    if (s.first_ns < 0)
+        s.first_ns = t;
+    s.r.written += length;
+    if (s.m.d.stops_ns >= 0 && t < s.m.d.stops_ns)
+        s.r.written_at_stop = s.r.written;
+    int64_t lead = s.lead_at(t);
+    s.r.lead_most_ns = std::max(s.r.lead_most_ns, lead);
+    if (t >= s.judge_from_ns && !model_in(s.program.stopped, t, model_s))
+        s.r.lead_judged_most_ns = std::max(s.r.lead_judged_most_ns, lead);
+    if (!model_in(s.program.stopped, t, model_s))
+        s.r.held_most = std::max(s.r.held_most, s.m.content + s.m.gathered);
+    // Ten seconds beyond every clock: the pacing holds nothing back.
+    if (lead > 10 * model_s) {
+        s.r.ran_away = true;
+        s.over = true;
+    }
+    return length;
+}
+
+} // namespace
+
+model_result model_run(const model_device &device, const model_program &program, int64_t judge_from_ns)
+{
+    model_run_state s{model_state{device}, program, judge_from_ns, {}, {}};
+    s.tick.assign(program.tick, 0);
+    s.tick_ns = music_pace_ns_for(program.rate, program.tick);
+    const music_sound_io io = {&s, run_clock, run_ask, run_gone, run_grant, run_sleep_until, run_request, run_write};
+    music_sound_loop(io, program.rate, device.fifo);
+    if (!s.r.ran_away)
+        s.judge_least(std::min(s.t, program.run_ns));
+    s.r.written_after_stop = s.r.written;
+    return s.r;
 }
 
 std::vector<int64_t> model_replay(const model_device &device, const std::vector<model_event> &events)

@@ -1,5 +1,5 @@
 // Sound devices modelled on a simulated clock, written to by the sound process's pacing
-// (music_pace.h) as the sound process writes to a real one: minutes of sound in milliseconds,
+// (music_pace.h) through the sound process's own loop (music_sound_loop.h): minutes of sound in milliseconds,
 // the same on a quiet and a busy machine.
 #pragma once
 #include <cstdint>
@@ -19,6 +19,8 @@ enum class model_answer {
     two_values,         // model_device::value and value2 in turn
     below,              // anything from 0 to below model_device::value, a new number every ask
     noise,              // anything from 0 to what it holds and model_device::value more
+    clock,              // what a clock playing model_device::value bytes a second would hold of
+                        // what it was given since its first byte
 };
 
 // A stretch of simulated time [from_ns, to_ns).
@@ -45,14 +47,18 @@ struct model_device {
     uint64_t latency = 0;
     int64_t latency_at_ns = -1;
     uint64_t latency2 = 0;
+    // The latency grows by creep_per_s bytes a second (shrinks, when negative), in steps every
+    // creep_step_ns (0: smoothly), up to creep_most more (0: without end), never below 0.
+    int64_t creep_per_s = 0;
+    int64_t creep_step_ns = 0;
+    int64_t creep_most = 0;
+    std::vector<model_span> zeros;      // answers 0 throughout these spans
     // From scale_at_ns on the answer is what the card holds times scale_num / scale_den.
     int64_t scale_at_ns = -1;
     uint64_t scale_num = 1, scale_den = 1;
     model_answer answer = model_answer::truth;
     int64_t value = 0, value2 = 0;
     music_pace_grant grant = {0, 0};    // what SNDCTL_DSP_GETOSPACE says
-    uint64_t poll_room = 1;             // poll calls it writable with this much room
-    bool always_full = false;           // poll calls it full before every write
     std::vector<model_span> stands;     // its clock stands (a card that starts late, a paused player)
     std::vector<std::pair<int64_t, model_glitch>> glitches;    // answers wrong once, from that time on
     int64_t stops_ns = -1;              // its reader stops for good, and stays

@@ -32,6 +32,12 @@ enum class expect {
                     // own buffer may take, then real time from 3 s after it starts reading
     reader_stops,   // the song stands with a reader that stops and stays
     reader_leaves,  // the wait ends within a second of the reader's leaving
+    fed,            // a card that stands for good is still given a tick every 0.7 s or so
+    bounded,        // a device that answers beyond what the song can follow: the song goes on
+                    // (at least half the asked rate), the device holds at most the lead limit,
+                    // a tick and the row's extra, its clock plays at most the row's silence, and
+                    // the song is never more than the lead limit, a tick and a period ahead of
+                    // real time
 };
 
 struct pace_case {
@@ -47,6 +53,10 @@ struct pace_case {
     int64_t idle_ns = 0;                // cat: the reader takes nothing before this
     bool never_dry = false;             // follows: no silence at all, not even in the program's
                                         // stops and the second after each
+    uint64_t silence_most = 0;          // bounded: bytes of silence its clock may play
+    int64_t ahead_periods = 1;          // periods the song may be ahead of real time beyond the
+                                        // lead limit and a tick
+    int64_t least_ns = 0;               // follows: the least it must hold at an ask from 2 s on
 };
 
 struct program_case {
@@ -76,7 +86,6 @@ model_device card(uint64_t rate, uint64_t capacity, model_answer answer)
 model_device granted(model_device d, uint64_t fragment, uint64_t fragments)
 {
     d.grant = {(int64_t)fragment, (int64_t)fragments};
-    d.poll_room = fragment;
     return d;
 }
 
@@ -94,7 +103,6 @@ model_device fifo_player(uint64_t rate, uint64_t pipe, uint64_t own)
     model_device d = card(rate, pipe, model_answer::truth);
     d.fifo = true;
     d.own = own;
-    d.poll_room = std::min<uint64_t>(pipe, 4096);
     return d;
 }
 
@@ -105,17 +113,27 @@ struct speed {
 const speed speeds[] = {{"exact", 1000}, {"fast_2pc", 1020}, {"fast_tenth", 1100}, {"slow_2pc", 980}, {"slow_tenth", 900}};
 const speed extremes[] = {speeds[0], speeds[2], speeds[4]};
 
+// What a card that stands for stand_ns is given meanwhile: a tick each time a clock at half the
+// asked rate would have played the lead limit and a tick, whatever the card answers.
+uint64_t stand_extra(uint64_t r, uint32_t tick, int64_t stand_ns)
+{
+    int64_t each_ns = music_pace_ns_for(r / 2, music_pace_bytes_in(r, music_lead_limit_ns) + tick);
+    return (uint64_t)tick * (uint64_t)(stand_ns / each_ns + 1);
+}
+
 // The rows of cards that are exact, a tenth fast and a tenth slow, that stand a second at 3 s,
 // and whose program is stopped a second and a minute, each made by make(rate).
 template <class Make>
-void card_variants(std::vector<pace_case> &rows, const std::string &name, uint64_t r, uint64_t extra, Make make)
+void card_variants(std::vector<pace_case> &rows, const std::string &name, uint64_t r, uint32_t tick, uint64_t extra,
+                   Make make)
 {
     for (const speed &s : extremes)
         rows.push_back({"card_" + std::string(s.name) + "_" + name, make(r * s.permille / 1000), {}, expect::follows,
                         extra});
     model_device d = make(r);
     d.stands = {{3 * model_s, 4 * model_s}};
-    rows.push_back({"card_exact_" + name + "_stands_1000ms_at_3s", d, {}, expect::follows, extra});
+    rows.push_back({"card_exact_" + name + "_stands_1000ms_at_3s", d, {}, expect::follows,
+                    extra + stand_extra(r, tick, model_s)});
     for (int64_t stop_s : {1, 60})
         rows.push_back({"card_exact_" + name + "_program_stopped_" + std::to_string(stop_s) + "s", make(r),
                         {{10 * model_s, (10 + stop_s) * model_s}}, expect::follows, extra});
@@ -154,9 +172,10 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
                 std::string how = "_stands_" + std::to_string(stand_ms) + "ms";
                 model_device d = make(model_answer::truth);
                 d.stands = {{0, stand_ms * model_ms}};
-                rows.push_back({n + how + "_at_start", d, {}, expect::follows});
+                uint64_t extra = stand_extra(r, tick, stand_ms * model_ms);
+                rows.push_back({n + how + "_at_start", d, {}, expect::follows, extra});
                 d.stands = {{3 * model_s, 3 * model_s + stand_ms * model_ms}};
-                rows.push_back({n + how + "_at_3s", d, {}, expect::follows});
+                rows.push_back({n + how + "_at_3s", d, {}, expect::follows, extra});
             }
             for (int64_t stop_s : {1, 60, 86400}) {
                 std::vector<model_span> stop = {{10 * model_s, (10 + stop_s) * model_s}};
@@ -180,7 +199,7 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     for (int64_t latency_ms : {100, 500, 1000, 2000}) {
         uint64_t latency = (uint64_t)music_pace_bytes_in(r, latency_ms * model_ms);
         std::string n = "latency_" + std::to_string(latency_ms) + "ms";
-        card_variants(rows, n + "_deep", r, 0, [&](uint64_t rate) {
+        card_variants(rows, n + "_deep", r, tick, 0, [&](uint64_t rate) {
             model_device d = deep_card(rate, model_answer::truth);
             d.latency = latency;
             return d;
@@ -206,7 +225,7 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     for (uint64_t period : {(uint64_t)2048, (uint64_t)4096, (uint64_t)8192, r / 4, r / 2}) {
         if (period > r / 2)
             continue;
-        card_variants(rows, "gathers_" + std::to_string(period), r, std::max(period, eighth), [&](uint64_t rate) {
+        card_variants(rows, "gathers_" + std::to_string(period), r, tick, std::max(period, eighth), [&](uint64_t rate) {
             model_device d = granted(card(rate, 2 * period, model_answer::truth), period, 2);
             d.gather = period;
             return d;
@@ -214,7 +233,7 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     }
     // Cards that count what they played in steps of up to half a second.
     for (uint64_t step : {r / 8, r / 4, r / 2}) {
-        card_variants(rows, "deep_steps_" + std::to_string(step), r, step, [&](uint64_t rate) {
+        card_variants(rows, "deep_steps_" + std::to_string(step), r, tick, step, [&](uint64_t rate) {
             model_device d = granted(card(rate, deep, model_answer::truth), step, deep / step);
             d.step = step;
             return d;
@@ -223,14 +242,18 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     // The real card of tests/music/devices/, with the 8-bit driver: stopped 2 s, and delayed
     // 200 ms six times at its start, which it outlasts.
     if (r == 21700) {
-        rows.push_back({"card_hd_audio_oss", hd_audio_oss_card(), {}, expect::follows, 4096});
+        pace_case hd = {"card_hd_audio_oss", hd_audio_oss_card(), {}, expect::follows, 4096};
+        hd.least_ns = 300 * model_ms;
+        rows.push_back(hd);
         rows.push_back({"card_hd_audio_oss_program_stopped_2s", hd_audio_oss_card(),
                         {{10 * model_s, 12 * model_s}}, expect::follows, 4096});
         std::vector<model_span> delays;
         for (int64_t at_ms = 500; at_ms <= 3000; at_ms += 500)
             delays.push_back({at_ms * model_ms, (at_ms + 200) * model_ms});
-        rows.push_back({"card_hd_audio_oss_delayed_200ms_six_times", hd_audio_oss_card(), delays, expect::follows,
-                        4096, 0, true});
+        pace_case delayed = {"card_hd_audio_oss_delayed_200ms_six_times", hd_audio_oss_card(), delays, expect::follows,
+                             4096, 0, true};
+        delayed.least_ns = 100 * model_ms;
+        rows.push_back(delayed);
     }
     // Cards whose answers lie.
     {
@@ -247,6 +270,82 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         model_device noise = deep_card(r, model_answer::noise);
         noise.value = (int64_t)r;
         rows.push_back({"card_exact_deep_answers_noise_up_to_the_truth_and_a_second", noise, {}, expect::follows, eighth});
+    }
+    // Answers that no clock gives, and that a clock's could be until the card runs dry: a
+    // latency that creeps up (as an adaptive link's or a sound server's after underruns),
+    // rises in steps or to a bound, one that jumps by less than a period, one that shrinks.
+    // They look like a slower or faster clock, so the card may run dry or hold more, but no
+    // answer makes the song stand.
+    {
+        struct creep {
+            const char *name;
+            int64_t per_s_ms, step_ms, most_ms;
+            uint64_t silence_s_per_min;     // seconds of silence a minute at most
+            uint64_t extra_ms;
+        };
+        const creep creeps[] = {{"creeps_10ms_a_second", 10, 0, 0, 30, 0},
+                                {"creeps_1ms_a_second", 1, 0, 0, 0, 0},
+                                {"rises_100ms_every_5s", 20, 5000, 0, 40, 0},
+                                {"rises_to_400ms", 10, 0, 400, 2, 0},
+                                {"shrinks_10ms_a_second_from_1s", -10, 0, 0, 0, 600}};
+        for (const creep &c : creeps) {
+            model_device d = deep_card(r, model_answer::truth);
+            if (c.per_s_ms < 0)
+                d.latency = (uint64_t)r;
+            d.creep_per_s = music_pace_bytes_in(r, c.per_s_ms * model_ms);
+            d.creep_step_ns = c.step_ms * model_ms;
+            d.creep_most = music_pace_bytes_in(r, c.most_ms * model_ms);
+            pace_case row = {std::string("card_exact_deep_latency_") + c.name, d, {}, expect::bounded,
+                             (uint64_t)music_pace_bytes_in(r, (int64_t)c.extra_ms * model_ms)};
+            row.silence_most = r * c.silence_s_per_min;
+            rows.push_back(row);
+        }
+        // Half-second fragments, and a latency that jumps by 400 ms at 20 s: less than a period.
+        model_device d = granted(card(r, deep, model_answer::truth), r / 2, 6);
+        d.latency_at_ns = 20 * model_s;
+        d.latency2 = (uint64_t)music_pace_bytes_in(r, 400 * model_ms);
+        pace_case row = {"card_exact_halfsecond_fragments_latency_jumps_400ms_at_20s", d, {}, expect::bounded, 0};
+        row.silence_most = r * 40;
+        rows.push_back(row);
+    }
+    // Cards a tenth fast or slow that answer 0 for 3 s: counted at the asked rate meanwhile,
+    // the slow one is given up to 0.3 s more, the fast one plays up to a second of silence.
+    for (uint64_t permille : {900u, 1100u}) {
+        model_device d = deep_card(r * permille / 1000, model_answer::truth);
+        d.zeros = {{10 * model_s, 13 * model_s}};
+        pace_case row = {std::string("card_") + (permille > 1000 ? "fast" : "slow") + "_tenth_deep_answers_0_for_3s", d,
+                         {}, expect::bounded, eighth + (uint64_t)music_pace_bytes_in(r, 300 * model_ms)};
+        row.silence_most = r;
+        rows.push_back(row);
+    }
+    // A card a tenth fast that counts in steps of a quarter of a second and says nothing of its
+    // fragments: its steps are twice the period it is judged by, so it is counted at the asked
+    // rate for part of each step.
+    {
+        model_device d = card(r * 11 / 10, deep, model_answer::truth);
+        d.step = r / 4;
+        pace_case row = {"card_fast_tenth_deep_steps_a_quarter_no_grant", d, {}, expect::bounded, r / 4};
+        row.silence_most = r * 6;
+        rows.push_back(row);
+    }
+    // Cards that answer nothing and block within the lead limit (three fragments of a tenth of a
+    // second), 1.6 % and a tenth fast.
+    for (uint64_t permille : {1016u, 1100u})
+        rows.push_back({"card_fast_" + std::to_string(permille - 1000) + "permille_blocks_within_the_lead_silent",
+                        granted(card(r * permille / 1000, 3 * (r / 10), model_answer::none), r / 10, 3), {},
+                        expect::follows});
+    // A deep card that stands for good from its start, answering what it holds: whatever it
+    // answers, it is written again as a clock at half the asked rate would need.
+    {
+        model_device d = deep_card(r, model_answer::truth);
+        d.stands = {{0, 1000 * model_s}};
+        rows.push_back({"card_exact_deep_stands_for_good", d, {}, expect::fed});
+    }
+    // A deep card that answers a constant: never a clock's.
+    {
+        model_device d = deep_card(r, model_answer::constant);
+        d.value = tick;
+        rows.push_back({"card_exact_deep_answers_a_constant_tick", d, {}, expect::follows});
     }
     // Devices that take every byte at once (a file, /dev/null), whatever they answer.
     struct sink {
@@ -269,12 +368,19 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         d.value2 = s.value2;
         rows.push_back({std::string("takes_everything_answers_") + s.name, d, {}, expect::real_time});
     }
+    model_device fast_liar = card(0, model_no_end, model_answer::clock);
+    fast_liar.value = (int64_t)(r * 12 / 10);
+    pace_case fast_row = {"takes_everything_answers_as_a_clock_1_2_times_fast", fast_liar, {}, expect::real_time};
+    fast_row.ahead_periods = 2;
+    rows.push_back(fast_row);
+    for (uint64_t fragment : {(uint64_t)1, (uint64_t)256, r / 16}) {
+        model_device d = card(0, model_no_end, model_answer::none);
+        d.grant = {(int64_t)fragment, 2};
+        rows.push_back({"takes_everything_granted_2_fragments_of_" + std::to_string(fragment), d, {}, expect::real_time});
+    }
     model_device plus_third = card(r, model_no_end, model_answer::truth);
     plus_third.latency = (uint64_t)lead;
     rows.push_back({"takes_everything_answers_the_truth_and_a_third", plus_third, {}, expect::real_time});
-    model_device full = card(0, model_no_end, model_answer::none);
-    full.always_full = true;
-    rows.push_back({"takes_everything_called_full_before_every_write", full, {}, expect::real_time});
     // Players reading a FIFO, 1.6 % fast, with buffers of their own up to two seconds.
     uint64_t player_rate = r * 1016 / 1000;
     for (uint64_t pipe : {65536u, 8192u})
@@ -319,7 +425,8 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
             program.run_ns += c.stopped.back().to_ns - c.stopped.back().from_ns;
         int64_t judge_from = c.idle_ns + (c.e == expect::cat ? 3 * model_s : model_s);
         model_result res = model_run(c.device, program, judge_from);
-        std::string seen = " (held at most " + std::to_string(res.held_most) + " B, " +
+        std::string seen = " (held at most " + std::to_string(res.held_most) + " B, at least " +
+                           std::to_string(res.held_least) + " B, " +
                            std::to_string(res.silence) + " B of silence, ahead of the clock " +
                            std::to_string(res.lead_most_ns / model_ms) + " ms at most, " +
                            std::to_string(res.lead_least_ns / model_ms) + " ms at least; " +
@@ -331,13 +438,24 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
         // Ahead of real time: a third of a second, a tick and the period by which an answer
         // may stray.
         int64_t period = music_pace_new(r, c.device.fifo, c.device.grant).period;
-        int64_t ahead_most_ns = music_pace_ns_for(r, lead + tick + period) + model_ms;
+        int64_t ahead_most_ns = music_pace_ns_for(r, lead + tick + c.ahead_periods * period) + model_ms;
         uint64_t held_bound = std::min<uint64_t>(c.device.capacity + c.device.gather, (uint64_t)lead + tick + c.extra);
         switch (c.e) {
         case expect::follows:
             EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
             EXPECT_EQ(c.never_dry ? res.silence_all : res.silence, 0u) << "the device ran dry" << seen;
             EXPECT_GT(res.written, (uint64_t)r * 50) << "the song did not go on" << seen;
+            if (c.least_ns > 0)
+                EXPECT_GE(res.held_least, (uint64_t)music_pace_bytes_in(c.device.rate, c.least_ns))
+                    << "held too little" << seen;
+            break;
+        case expect::bounded:
+            EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
+            EXPECT_LE(res.silence, c.silence_most) << "the device ran dry" << seen;
+            EXPECT_GT(res.written, (uint64_t)r * 30) << "the song did not go on" << seen;
+            break;
+        case expect::fed:
+            EXPECT_GE(res.written, (uint64_t)lead + 60 * (uint64_t)tick) << "the song stood" << seen;
             break;
         case expect::fills:
             EXPECT_LE(res.held_most, c.device.capacity) << seen;
