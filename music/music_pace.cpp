@@ -72,12 +72,12 @@ static int64_t music_played_since(const music_pace &pace, const music_pace_point
     return p.held + (int64_t)(pace.written - p.written) - claim;
 }
 
-// True when a clock that held p.held at p can claim claim now: it has played no less than
-// nothing and no more than a clock a tenth fast, a period either way.
+// True when a clock that held p.held at p can claim claim now: it has played no more than a
+// clock a tenth fast, and a period. (One that played less than nothing, by more than a period,
+// rose: a latency.)
 static bool music_claim_fits(const music_pace &pace, const music_pace_point &p, int64_t claim, int64_t now_ns)
 {
-    int64_t played = music_played_since(pace, p, claim);
-    return played >= -pace.period && played <= music_pace_fast(pace, now_ns - p.t_ns) + pace.period;
+    return music_played_since(pace, p, claim) <= music_pace_fast(pace, now_ns - p.t_ns) + pace.period;
 }
 
 // The count and the floor start anew from nothing where they would have run dry: the program
@@ -86,10 +86,8 @@ static void music_clocks_restart_dry(music_pace &pace, int64_t now_ns)
 {
     if (music_clock_held(pace, pace.count, now_ns) < 0)
         pace.count = {now_ns, pace.written, 0};
-    if (music_clock_held(pace, pace.floor, now_ns) - pace.drift < 0) {
+    if (music_clock_held(pace, pace.floor, now_ns) < 0)
         pace.floor = {now_ns, pace.written, 0};
-        pace.drift = 0;
-    }
 }
 
 // A claim taken: the count goes on from it, and it becomes the window once a window old.
@@ -233,9 +231,7 @@ void music_pace_wrote(music_pace &pace, int64_t began_ns, int64_t now_ns, uint32
         // A full card holds at most its buffer, however fast its clock.
         if (music_clock_held(pace, pace.count, now_ns) > pace.buffer)
             pace.count = {now_ns, pace.written, pace.buffer};
-        if (music_clock_held(pace, pace.floor, now_ns) - pace.drift > pace.buffer) {
+        if (music_clock_held(pace, pace.floor, now_ns) > pace.buffer)
             pace.floor = {now_ns, pace.written, pace.buffer};
-            pace.drift = 0;
-        }
     }
 }
