@@ -379,6 +379,13 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_FUZZ_IFF_RUN, nullptr, {"abc"}, 2, kFuzzUsage},
         {VORTA_FUZZ_IFF_RUN, nullptr, {"0"}, 2, kFuzzUsage},
         {VORTA_FUZZ_IFF_RUN, nullptr, {"10", "more"}, 2, kFuzzUsage},
+        // Numbers the shell's arithmetic would wrap (2^64 + 1 to 1) or libFuzzer cannot take.
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"18446744073709551617"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"2147483648"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"1e3"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {" 1"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"-1"}, 2, kFuzzUsage},
+        {VORTA_SHOWCOST, nullptr, {"x"}, 2, "usage: showcost"},
         // Without a build it says so and makes no folder; when clang++ fails, the folder that
         // it made goes again.
         {"/usr/bin/env", nullptr, {"VORTA_BUILD_DIR=@/out", VORTA_FUZZ_IFF_RUN, "10"}, 1,
@@ -669,3 +676,4 @@ TEST(ContactSheet, ReplacesThePicturesOfAnEarlierRun)
     size_t in_dir = (size_t)std::distance(fs::directory_iterator(dir), {});
     EXPECT_EQ(in_dir, std::size(names) + 1) << "every picture and the sheet, and nothing else";
 }
+
