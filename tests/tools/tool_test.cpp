@@ -1,7 +1,8 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
 // showsheet, showlook and make_seeds are run where they cannot write, as are the other two,
-// modrender, assetgen, sagmake, modgen and the fuzz script, and all of them on a full disk.
+// modrender, assetgen, sagmake, modgen and the fuzz script, and all of them on a full disk;
+// make_seeds and contactsheet are stopped among their renames.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -677,3 +678,48 @@ TEST(ContactSheet, ReplacesThePicturesOfAnEarlierRun)
     EXPECT_EQ(in_dir, std::size(names) + 1) << "every picture and the sheet, and nothing else";
 }
 
+// A stop that comes among the renames that give a run's files their names (the signal sent as
+// a rename returns, by the preloaded signal_after) waits until every file has its name: the
+// tool ends by that signal with its set whole, the same files as a run left alone, older ones
+// replaced and no hidden file left.
+TEST(ToolStop, AStopAmongTheRenamesLeavesTheWholeSet)
+{
+    temp_root reference, reference_logs;
+    const fs::path seeds_done = reference.path / "seeds", sheet_done = reference.path / "sheet";
+    ASSERT_EQ(tool_finish(tool_start({VORTA_MAKE_SEEDS, seeds_done.string()}, reference_logs.path)).status, 0);
+    ASSERT_EQ(tool_finish(tool_start({VORTA_CONTACTSHEET, sheet_done.string()}, reference_logs.path)).status, 0);
+    const struct {
+        const char *tool;
+        const char *dir;     // below the test's folder, where an older run left a file
+        const char *older;   // that file
+        fs::path done;       // the same run left alone
+        int after, sig;      // the rename after which the signal comes
+    } stops[] = {
+        {VORTA_MAKE_SEEDS, "new/seeds", nullptr, seeds_done, 1, SIGTERM},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/meshes.3ds", seeds_done, 1, SIGTERM},
+        {VORTA_MAKE_SEEDS, "seeds", "mesh_multi/path.3ds", seeds_done, 6, SIGHUP},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/path.3ds", seeds_done, 3, SIGINT},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/path.3ds", seeds_done, 2, SIGQUIT},
+        {VORTA_CONTACTSHEET, "sheet", "pic_title.png", sheet_done, 1, SIGTERM},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(std::string(stop.tool) + " " + stop.dir + ", " + strsignal(stop.sig) + " after rename " +
+                     std::to_string(stop.after));
+        temp_root root, logs;
+        fs::path dir = root.path / stop.dir;
+        if (stop.older) {
+            fs::create_directories((dir / stop.older).parent_path());
+            std::ofstream(dir / stop.older) << "an older file";
+        }
+        std::string plan = "VORTA_SIGNAL_AFTER=rename " + std::to_string(stop.after) + " " + std::to_string(stop.sig);
+        tool_run run = tool_start({"/usr/bin/env", std::string("LD_PRELOAD=") + VORTA_SIGNAL_AFTER,
+                                   "ASAN_OPTIONS=verify_asan_link_order=0", plan, stop.tool, dir.string()},
+                                  logs.path);
+        int st = 0;
+        ASSERT_EQ(waitpid(run.pid, &st, 0), run.pid);
+        EXPECT_TRUE(WIFSIGNALED(st)) << "exit status " << WEXITSTATUS(st) << ": the signal never came\n"
+                                     << read_text(run.err);
+        EXPECT_EQ(WIFSIGNALED(st) ? WTERMSIG(st) : 0, stop.sig);
+        EXPECT_EQ(files_below(dir), files_below(stop.done));
+    }
+}
