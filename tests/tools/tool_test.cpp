@@ -268,7 +268,8 @@ struct failing_call {
 // picture, sound and second strip names lead to /dev/full, a full disk, with a frame list of
 // an earlier run, and one where only the second picture does. Beside them a folder of assets
 // from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
-// last leads to /dev/full, a font folder with the first picture's fonts only, and a folder of
+// last leads to /dev/full, a font folder with the first picture's fonts only, the same with a
+// FIFO for the next font, and a folder of
 // frames and pictures from an earlier run where the second frame and picture lead to /dev/full.
 // A FIFO that nobody writes. A build folder of one picture, and a clang++ that fails, for the fuzz
 // script; the folder is "dir", whose entries are counted after every run.
@@ -311,9 +312,12 @@ void failing_fixture(const fs::path &root)
         std::ofstream(root / "older" / name) << "an older " << name;
     fs::create_symlink("/dev/full", root / "older" / "frame_200.png");
     fs::create_symlink("/dev/full", root / "older" / "pic_title.png");
-    fs::create_directory(root / "fonts");
-    for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
-        fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
+    for (const char *fonts : {"fonts", "fifo_fonts"}) {
+        fs::create_directory(root / fonts);
+        for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
+            fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / fonts / font);
+    }
+    mkfifo((root / "fifo_fonts" / "DejaVuSans-Bold.ttf").c_str(), 0644);
 }
 
 // Lets the test's folder be removed and read again.
@@ -545,6 +549,9 @@ TEST(ToolErrors, AMissingFontStopsAssetgenAndLeavesNoFileOfTheRun)
          "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
         {{VORTA_ASSETGEN, "@/assets", "@/fonts"}, RLIM_INFINITY,
          "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
+        // A FIFO that nobody writes is refused at once rather than waited on.
+        {{VORTA_ASSETGEN, "@/new/assets", "@/fifo_fonts"}, RLIM_INFINITY,
+         "assetgen: cannot load the font @/fifo_fonts/DejaVuSans-Bold.ttf: not a regular file\n"},
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);
