@@ -1,6 +1,7 @@
 // xgraft: writes Xvorta from vorta with the built-in block-delta table and marks it executable.
 // Arguments, if any, are ignored.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,38 @@
     xg_die_on("Xvorta");
 }
 
+// The signals that a user or the system sends to stop a program. From the moment Xvorta is
+// made until it is closed, one of them removes it before it ends the process as it would have.
+const int xg_stop_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXCPU, SIGXFSZ};
+static volatile sig_atomic_t xg_output_open;
+
+static void xg_on_stop(int sig)
+{
+    if (xg_output_open)
+        unlink("Xvorta");
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// A signal that the caller set to be ignored stays ignored (a full disk under `trap '' XFSZ`
+// is then a failed write). The signals stay blocked until Xvorta is made and noted.
+static void xg_guard_output(sigset_t *old)
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : xg_stop_signals) {
+        sigaddset(&stops, sig);
+        struct sigaction was;
+        if (sigaction(sig, nullptr, &was) != 0 || was.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa = {};
+        sa.sa_handler = xg_on_stop;
+        sigfillset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+    sigprocmask(SIG_BLOCK, &stops, old);
+}
+
 int main()
 {
     int32_t n = xg_load("vorta");
@@ -41,7 +74,11 @@ int main()
     if (n != sag_input_size || xg_checksum(loadbuf, n) != sag_input_sum)
         xg_die("vorta is not the build that this xgraft was made for");
 
+    sigset_t unblocked;
+    xg_guard_output(&unblocked);
     int fd = xg_create("Xvorta");
+    xg_output_open = fd >= 0;
+    sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     if (fd < 0)
         xg_die_on("Xvorta");
     if (!xg_walk(sag, sag_size, n, fd))
@@ -54,5 +91,6 @@ int main()
         unlink("Xvorta");
         xg_die_on("Xvorta");
     }
+    xg_output_open = 0;
     return 0;
 }

@@ -14,9 +14,12 @@ fail() {
   exit 1
 }
 [ $# -ge 1 ] && [ $# -le 2 ] || usage
-[[ $1 =~ ^[0-9]+$ ]] && [ $((10#$1)) -gt 0 ] || usage
+# SECONDS: 1 to 2147483647 (the most libFuzzer takes) in decimal digits only, counted before
+# the shell's arithmetic sees them, as that wraps at 2^64.
+[[ $1 =~ ^0*([0-9]{1,10})$ ]] || usage
+secs=$((10#${BASH_REMATCH[1]}))
+[ "$secs" -ge 1 ] && [ "$secs" -le 2147483647 ] || usage
 [ $# -eq 1 ] || [ "$2" = merge ] || usage
-secs=$((10#$1))
 merge=${2:-}
 cd "$(dirname "$0")/../.."
 build="${VORTA_BUILD_DIR:-build}"

@@ -1,6 +1,8 @@
 // The modrender tool: a module file in, a WAV file of its ticks out.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +70,62 @@ TEST(ModRender, WritesTheTicksUntilTheSongFreezes)
                           "/x.wav 2> /dev/null";
     EXPECT_NE(std::system(missing.c_str()), 0);
     std::remove(in.c_str());
+    rmdir(dir);
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// A number that is not wholly a number in its range gives the usage and status 2, and the
+// older file keeps what it held; the numbers at the edges of the ranges are taken.
+TEST(ModRender, RefusesANumberItCannotUseAndLeavesTheOlderFile)
+{
+    test_module m = tm_new(4, "M.K.", 1);
+    tm_effect(m, 0, 1, 0, 0xF, 0);
+    std::vector<uint8_t> bytes = tm_bytes(m);
+    char dir[] = "/tmp/modrender_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string in = std::string(dir) + "/in.mod", out = std::string(dir) + "/out.wav";
+    std::string err = std::string(dir) + "/err.txt";
+    std::ofstream(in, std::ios::binary).write((const char *)bytes.data(), (long)bytes.size());
+    const std::string seconds = "is not a number of seconds (more than 0, at most 600)";
+    const std::string device = "is not a device (1 or 2)";
+    const struct {
+        const char *option, *value;
+        std::string message;  // empty: the value is taken
+    } cases[] = {
+        {"-s", "nan", seconds}, {"-s", "inf", seconds},  {"-s", "1e9x", seconds}, {"-s", "10x", seconds},
+        {"-s", "1e3", seconds}, {"-s", "0", seconds},    {"-s", "0.0", seconds},  {"-s", "-1", seconds},
+        {"-s", "+1", seconds},  {"-s", " 1", seconds},   {"-s", "1 ", seconds},   {"-s", "", seconds},
+        {"-s", ".5", seconds},  {"-s", "1.", seconds},   {"-s", "0x10", seconds}, {"-s", "600.001", seconds},
+        {"-s", "18446744073709551617", seconds},         {"-d", "1e9", device},   {"-d", "2x", device},
+        {"-d", "1x", device},   {"-d", " 1", device},    {"-d", "0", device},     {"-d", "3", device},
+        {"-d", "01", device},   {"-d", "", device},      {"-s", "600", ""},       {"-s", "0.5", ""},
+        {"-s", "0001", ""},     {"-d", "1", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " '" + c.value + "'");
+        std::ofstream(out) << "an older render";
+        std::string command = std::string(MODRENDER_PATH) + " " + c.option + " '" + c.value + "' " + in + " " +
+                              out + " > /dev/null 2> " + err;
+        int st = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(st));
+        if (c.message.empty()) {
+            EXPECT_EQ(WEXITSTATUS(st), 0) << read_file(err);
+            EXPECT_EQ(read_file(out).substr(0, 4), "RIFF");
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(st), 2);
+        EXPECT_EQ(read_file(err).rfind("modrender: \"" + std::string(c.value) + "\" " + c.message +
+                                           "\nusage: modrender [-d 1|2] [-s SECONDS] MODULE OUT.wav\n", 0),
+                  0u) << read_file(err);
+        EXPECT_EQ(read_file(out), "an older render");
+    }
+    for (const std::string &f : {in, out, err})
+        std::remove(f.c_str());
     rmdir(dir);
 }
 

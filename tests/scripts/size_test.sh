@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs size.sh (given as the argument) where there is no build to measure, and checks that it
-# says to build first, with status 1 and nothing on standard output, instead of cmake's error.
+# says to build first, with status 1 and nothing on standard output, instead of cmake's error;
+# and with two folders, which is a wrong command line: its usage and status 2.
 set -euo pipefail
 size=$(realpath "$1")
 tmp=$(mktemp -d)
@@ -28,6 +29,11 @@ while IFS='|' read -r build what; do
   [ "$(cat "$tmp/err")" = "size.sh: no build in $tmp/$build: build first (bash scripts/build.sh)" ] ||
     fail "$what" "standard error: $(cat "$tmp/err")"
 done <<< "$cases"
+
+status=0
+bash "$size" "$tmp/empty" "$tmp/file" > "$tmp/out" 2> "$tmp/err" < /dev/null || status=$?
+[ "$status" = 2 ] && [ ! -s "$tmp/out" ] && [ "$(cat "$tmp/err")" = "usage: bash tools/showcost/size.sh [BUILD]" ] ||
+  fail "two folders" "status $status, standard error: $(cat "$tmp/err")"
 
 [ "$failures" -eq 0 ] && echo "all cases hold"
 exit $((failures > 0))

@@ -1,7 +1,8 @@
 // showshot and contactsheet run as programs into folders that do not exist yet; their PNG
 // files are read back and compared with the show run here and with the decoded pictures.
 // showsheet, showlook and make_seeds are run where they cannot write, as are the other two,
-// modrender, assetgen, sagmake, modgen and the fuzz script, and all of them on a full disk.
+// modrender, assetgen, sagmake, modgen and the fuzz script, and all of them on a full disk;
+// make_seeds and contactsheet are stopped among their renames.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <png.h>
@@ -267,7 +268,8 @@ struct failing_call {
 // picture, sound and second strip names lead to /dev/full, a full disk, with a frame list of
 // an earlier run, and one where only the second picture does. Beside them a folder of assets
 // from an earlier run, seeds of an earlier run of which one is a link to the plain file and the
-// last leads to /dev/full, a font folder with the first picture's fonts only, and a folder of
+// last leads to /dev/full, a font folder with the first picture's fonts only, the same with a
+// FIFO for the next font, and a folder of
 // frames and pictures from an earlier run where the second frame and picture lead to /dev/full.
 // A FIFO that nobody writes. A build folder of one picture, and a clang++ that fails, for the fuzz
 // script; the folder is "dir", whose entries are counted after every run.
@@ -310,9 +312,12 @@ void failing_fixture(const fs::path &root)
         std::ofstream(root / "older" / name) << "an older " << name;
     fs::create_symlink("/dev/full", root / "older" / "frame_200.png");
     fs::create_symlink("/dev/full", root / "older" / "pic_title.png");
-    fs::create_directory(root / "fonts");
-    for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
-        fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / "fonts" / font);
+    for (const char *fonts : {"fonts", "fifo_fonts"}) {
+        fs::create_directory(root / fonts);
+        for (const char *font : {"DejaVuSerif.ttf", "DejaVuSans-BoldOblique.ttf"})
+            fs::create_symlink(fs::path(VORTA_FONT_DIR) / font, root / fonts / font);
+    }
+    mkfifo((root / "fifo_fonts" / "DejaVuSans-Bold.ttf").c_str(), 0644);
 }
 
 // Lets the test's folder be removed and read again.
@@ -379,6 +384,13 @@ TEST(ToolErrors, AreNamedOnStandardErrorWithTheirStatus)
         {VORTA_FUZZ_IFF_RUN, nullptr, {"abc"}, 2, kFuzzUsage},
         {VORTA_FUZZ_IFF_RUN, nullptr, {"0"}, 2, kFuzzUsage},
         {VORTA_FUZZ_IFF_RUN, nullptr, {"10", "more"}, 2, kFuzzUsage},
+        // Numbers the shell's arithmetic would wrap (2^64 + 1 to 1) or libFuzzer cannot take.
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"18446744073709551617"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"2147483648"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"1e3"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {" 1"}, 2, kFuzzUsage},
+        {VORTA_FUZZ_IFF_RUN, nullptr, {"-1"}, 2, kFuzzUsage},
+        {VORTA_SHOWCOST, nullptr, {"x"}, 2, "usage: showcost"},
         // Without a build it says so and makes no folder; when clang++ fails, the folder that
         // it made goes again.
         {"/usr/bin/env", nullptr, {"VORTA_BUILD_DIR=@/out", VORTA_FUZZ_IFF_RUN, "10"}, 1,
@@ -537,6 +549,9 @@ TEST(ToolErrors, AMissingFontStopsAssetgenAndLeavesNoFileOfTheRun)
          "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
         {{VORTA_ASSETGEN, "@/assets", "@/fonts"}, RLIM_INFINITY,
          "assetgen: cannot load the font @/fonts/DejaVuSans-Bold.ttf: No such file or directory\n"},
+        // A FIFO that nobody writes is refused at once rather than waited on.
+        {{VORTA_ASSETGEN, "@/new/assets", "@/fifo_fonts"}, RLIM_INFINITY,
+         "assetgen: cannot load the font @/fifo_fonts/DejaVuSans-Bold.ttf: not a regular file\n"},
     };
     for (const write_failure &f : failures)
         expect_failed_run(f);
@@ -668,4 +683,50 @@ TEST(ContactSheet, ReplacesThePicturesOfAnEarlierRun)
     };
     size_t in_dir = (size_t)std::distance(fs::directory_iterator(dir), {});
     EXPECT_EQ(in_dir, std::size(names) + 1) << "every picture and the sheet, and nothing else";
+}
+
+// A stop that comes among the renames that give a run's files their names (the signal sent as
+// a rename returns, by the preloaded signal_after) waits until every file has its name: the
+// tool ends by that signal with its set whole, the same files as a run left alone, older ones
+// replaced and no hidden file left.
+TEST(ToolStop, AStopAmongTheRenamesLeavesTheWholeSet)
+{
+    temp_root reference, reference_logs;
+    const fs::path seeds_done = reference.path / "seeds", sheet_done = reference.path / "sheet";
+    ASSERT_EQ(tool_finish(tool_start({VORTA_MAKE_SEEDS, seeds_done.string()}, reference_logs.path)).status, 0);
+    ASSERT_EQ(tool_finish(tool_start({VORTA_CONTACTSHEET, sheet_done.string()}, reference_logs.path)).status, 0);
+    const struct {
+        const char *tool;
+        const char *dir;     // below the test's folder, where an older run left a file
+        const char *older;   // that file
+        fs::path done;       // the same run left alone
+        int after, sig;      // the rename after which the signal comes
+    } stops[] = {
+        {VORTA_MAKE_SEEDS, "new/seeds", nullptr, seeds_done, 1, SIGTERM},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/meshes.3ds", seeds_done, 1, SIGTERM},
+        {VORTA_MAKE_SEEDS, "seeds", "mesh_multi/path.3ds", seeds_done, 6, SIGHUP},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/path.3ds", seeds_done, 3, SIGINT},
+        {VORTA_MAKE_SEEDS, "seeds", "t3ds/path.3ds", seeds_done, 2, SIGQUIT},
+        {VORTA_CONTACTSHEET, "sheet", "pic_title.png", sheet_done, 1, SIGTERM},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(std::string(stop.tool) + " " + stop.dir + ", " + strsignal(stop.sig) + " after rename " +
+                     std::to_string(stop.after));
+        temp_root root, logs;
+        fs::path dir = root.path / stop.dir;
+        if (stop.older) {
+            fs::create_directories((dir / stop.older).parent_path());
+            std::ofstream(dir / stop.older) << "an older file";
+        }
+        std::string plan = "VORTA_SIGNAL_AFTER=rename " + std::to_string(stop.after) + " " + std::to_string(stop.sig);
+        tool_run run = tool_start({"/usr/bin/env", std::string("LD_PRELOAD=") + VORTA_SIGNAL_AFTER,
+                                   "ASAN_OPTIONS=verify_asan_link_order=0", plan, stop.tool, dir.string()},
+                                  logs.path);
+        int st = 0;
+        ASSERT_EQ(waitpid(run.pid, &st, 0), run.pid);
+        EXPECT_TRUE(WIFSIGNALED(st)) << "exit status " << WEXITSTATUS(st) << ": the signal never came\n"
+                                     << read_text(run.err);
+        EXPECT_EQ(WIFSIGNALED(st) ? WTERMSIG(st) : 0, stop.sig);
+        EXPECT_EQ(files_below(dir), files_below(stop.done));
+    }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -239,6 +241,33 @@ TEST_F(XgraftRun, FailedWalkLeavesNoPartialOutput)
     EXPECT_FALSE(exists("chmod-ran"));
 }
 
+// xgraft stopped by a signal once its nth write to Xvorta has returned (the preloaded
+// signal_after sends it); the exit status, 128 and the signal when it ended by it.
+xt_result run_stopped(const std::string &dir, const std::string &bin, const char *program, int writes, int sig)
+{
+    return xt_run({"/usr/bin/env", std::string("LD_PRELOAD=") + XT_SIGNAL_AFTER, "ASAN_OPTIONS=verify_asan_link_order=0",
+                   "VORTA_SIGNAL_AFTER=write " + std::to_string(writes) + " " + std::to_string(sig), program},
+                  dir, "", "", bin);
+}
+
+// A stop while Xvorta is written, or once it is written and before it is closed, leaves no
+// Xvorta, and the status is the signal's. The fixture's table has three records.
+TEST_F(XgraftRun, AStopWhileWritingLeavesNoXvorta)
+{
+    const struct {
+        int writes, sig;
+    } stops[] = {{1, SIGTERM}, {1, SIGHUP}, {2, SIGINT}, {2, SIGQUIT}, {3, SIGTERM}};
+    xt_write_file(dir + "/vorta", xt_fixture_input);
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(std::string(strsignal(stop.sig)) + " after write " + std::to_string(stop.writes));
+        xt_write_file(dir + "/Xvorta", "an old Xvorta");
+        xt_result r = run_stopped(dir, bin, XT_XGRAFT_GOOD, stop.writes, stop.sig);
+        EXPECT_EQ(r.status, 128 + stop.sig) << r.err;
+        EXPECT_FALSE(exists("Xvorta"));
+        EXPECT_FALSE(exists("chmod-ran"));
+    }
+}
+
 // The real table against the vorta that the build linked; a sanitizer build's vorta may be
 // more than xgraft reads.
 class XgraftBuild : public XgraftRun {
@@ -259,6 +288,14 @@ TEST_F(XgraftBuild, RebuildsXvortaByteForByte)
     EXPECT_EQ(run(XT_XGRAFT).status, 0);
     EXPECT_TRUE(xt_read_file(dir + "/Xvorta") == xt_read_file(XT_XVORTA));
     EXPECT_EQ(access((dir + "/Xvorta").c_str(), X_OK), 0);
+}
+
+// The real xgraft, stopped after its first 1,024 bytes.
+TEST_F(XgraftBuild, AStopAfterTheFirstRecordLeavesNoXvorta)
+{
+    xt_write_file(dir + "/vorta", xt_read_file(XT_VORTA));
+    EXPECT_EQ(run_stopped(dir, bin, XT_XGRAFT, 1, SIGTERM).status, 128 + SIGTERM);
+    EXPECT_FALSE(exists("Xvorta"));
 }
 
 TEST_F(XgraftBuild, RefusesVortaOneByteShort)

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +51,10 @@ ag_alpha ag_text(const char *font, const char *text, int size, int pad)
     std::string path = ag_font_folder + "/" + font;
     if (FT_Init_FreeType(&lib))
         ag_font_fail("cannot start FreeType");
+    // FreeType would wait on a FIFO for a writer: anything but a regular file is refused first.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        ag_font_fail("cannot load the font " + path + ": not a regular file");
     if (FT_New_Face(lib, path.c_str(), 0, &face))
         ag_font_fail("cannot load the font " + path + ": " + ag_font_reason(path));
     FT_Set_Pixel_Sizes(face, 0, (FT_UInt)size);

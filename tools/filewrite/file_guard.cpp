@@ -54,19 +54,6 @@ void guard_install()
     }
 }
 
-struct guard_block {
-    sigset_t old;
-    guard_block()
-    {
-        sigset_t all;
-        sigemptyset(&all);
-        for (int sig : guard_signals)
-            sigaddset(&all, sig);
-        sigprocmask(SIG_BLOCK, &all, &old);
-    }
-    ~guard_block() { sigprocmask(SIG_SETMASK, &old, nullptr); }
-};
-
 // With the signals blocked. Out of memory ends the process as a failed new would.
 size_t guard_add(const std::string &name, bool folder)
 {
@@ -89,9 +76,23 @@ size_t guard_add(const std::string &name, bool folder)
 
 }
 
+file_guard_hold::file_guard_hold()
+{
+    sigset_t all;
+    sigemptyset(&all);
+    for (int sig : guard_signals)
+        sigaddset(&all, sig);
+    sigprocmask(SIG_BLOCK, &all, &old);
+}
+
+file_guard_hold::~file_guard_hold()
+{
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 int file_guard_mkstemp(std::string &name, size_t *slot)
 {
-    guard_block block;
+    file_guard_hold block;
     int fd = mkstemp(name.data());
     if (fd >= 0)
         *slot = guard_add(name, false);
@@ -100,13 +101,13 @@ int file_guard_mkstemp(std::string &name, size_t *slot)
 
 size_t file_guard_folder(const std::string &name)
 {
-    guard_block block;
+    file_guard_hold block;
     return guard_add(name, true);
 }
 
 void file_guard_drop(size_t slot)
 {
-    guard_block block;
+    file_guard_hold block;
     if (slot >= guard_count)
         return;
     std::free(guard_table[slot].name);

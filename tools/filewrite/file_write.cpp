@@ -168,6 +168,9 @@ bool file_run_finish(file_run &run, std::string *failed)
             return false;
         }
     }
+    // A stop among the renames would leave some files new and some old, with nothing said:
+    // it waits until every file has its name.
+    file_guard_hold hold;
     for (; run.renamed < run.aside.size(); run.renamed++)
         if (std::rename(run.aside[run.renamed].c_str(), run.names[run.renamed].c_str()) != 0) {
             *failed = run.names[run.renamed];

@@ -11,13 +11,15 @@
 #include "sound/sd.h"
 #include "tools/filewrite/file_write.h"
 
+constexpr double modrender_most_seconds = 600;
+
 static void modrender_usage()
 {
     std::fprintf(stderr,
-                 "usage: modrender [-d 1|2] [-s seconds] MODULE OUT.wav\n"
+                 "usage: modrender [-d 1|2] [-s SECONDS] MODULE OUT.wav\n"
                  "  -d 1  unsigned 8-bit mono at 21,700 Hz (the 8-bit device)\n"
                  "  -d 2  signed 16-bit stereo at 32,000 Hz (the 16-bit device, default)\n"
-                 "  -s    longest rendering in seconds (default 600)\n"
+                 "  -s    longest rendering, in seconds: more than 0, at most 600 (the default)\n"
                  "Renders until the song freezes (speed 0) or its order index moves back.\n");
 }
 
@@ -55,6 +57,31 @@ static void modrender_wav_header(uint8_t *h, int32_t device, uint32_t data_bytes
     modrender_put32(h + 40, data_bytes);
 }
 
+// SECONDS: decimal digits with an optional fraction (12, 0.5), more than 0 and at most
+// modrender_most_seconds; no sign, exponent, space or word such as "inf".
+static bool modrender_parse_seconds(const char *s, double *seconds)
+{
+    size_t whole = std::strspn(s, "0123456789");
+    size_t fraction = s[whole] == '.' ? std::strspn(s + whole + 1, "0123456789") : 0;
+    size_t length = whole + (s[whole] == '.' ? 1 + fraction : 0);
+    if (whole == 0 || (s[whole] == '.' && fraction == 0) || s[length] != '\0')
+        return false;
+    double v = std::strtod(s, nullptr);
+    if (!(v > 0 && v <= modrender_most_seconds))
+        return false;
+    *seconds = v;
+    return true;
+}
+
+// DEVICE: 1 or 2, nothing else.
+static bool modrender_parse_device(const char *s, int32_t *device)
+{
+    if (std::strcmp(s, "1") != 0 && std::strcmp(s, "2") != 0)
+        return false;
+    *device = s[0] - '0';
+    return true;
+}
+
 // Ticks until the song freezes or goes back to an earlier order, or the time runs out.
 static std::vector<uint8_t> modrender_song(int32_t device, double seconds)
 {
@@ -81,14 +108,21 @@ int main(int argc, char **argv)
     double seconds = 600;
     int arg = 1;
     for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
-        if (std::strcmp(argv[arg], "-d") == 0)
-            device = std::atoi(argv[arg + 1]);
-        else if (std::strcmp(argv[arg], "-s") == 0)
-            seconds = std::atof(argv[arg + 1]);
+        const char *option = argv[arg], *value = argv[arg + 1];
+        const char *wanted;
+        if (std::strcmp(option, "-d") == 0 && !modrender_parse_device(value, &device))
+            wanted = "a device (1 or 2)";
+        else if (std::strcmp(option, "-s") == 0 && !modrender_parse_seconds(value, &seconds))
+            wanted = "a number of seconds (more than 0, at most 600)";
+        else if (std::strcmp(option, "-d") == 0 || std::strcmp(option, "-s") == 0)
+            continue;
         else
             break;
+        std::fprintf(stderr, "modrender: \"%s\" is not %s\n", value, wanted);
+        modrender_usage();
+        return 2;
     }
-    if (argc - arg != 2 || (device != 1 && device != 2) || seconds <= 0) {
+    if (argc - arg != 2) {
         modrender_usage();
         return 2;
     }

@@ -51,8 +51,12 @@ void sc_print_summary_row(const char *name, const sc_summary &s)
 
 }
 
-int main()
+int main(int argc, char **)
 {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: showcost\n");
+        return 2;
+    }
     // The show's loader converts the built-in module in place: keep the stored bytes first.
     std::vector<uint8_t> module(mod_music.data, mod_music.data + mod_music.size);
 

@@ -3,6 +3,7 @@
 # that xgraft reads, the built-in assets, Xvorta and xgraft, and the figures of xgraft's table.
 # Usage: bash tools/showcost/size.sh [BUILD]   (default: build; a normal build, not a sanitizer one)
 set -euo pipefail
+[ $# -le 1 ] || { echo "usage: bash tools/showcost/size.sh [BUILD]" >&2; exit 2; }
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
 limit=4000000
