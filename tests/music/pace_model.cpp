@@ -57,7 +57,7 @@ int64_t model_running(const model_device &d, int64_t from, int64_t to)
     return run;
 }
 
-// The layer before the card hands it each whole period it has room for.
+// The layer before the card hands it the whole period it gathered, once it has room for it.
 void model_hand_over(model_state &m, int64_t t)
 {
     uint64_t g = m.d.gather;
@@ -86,20 +86,17 @@ void model_read(model_state &m, int64_t t)
     m.content -= take;
 }
 
-// Its clock plays what is due from its buffer, a period handed over whenever it has room.
+// Its clock plays what is due from its buffer.
 void model_play(model_state &m, uint64_t want)
 {
     uint64_t &source = m.d.own > 0 ? m.own_held : m.content;
     while (want > 0) {
         uint64_t take = std::min(want, source);
-        if (m.d.gather > 0 && m.gathered == m.d.gather && m.content > m.d.capacity - m.d.gather)
-            take = std::min(take, m.content - (m.d.capacity - m.d.gather));
         source -= take;
         m.played += take;
         want -= take;
         if (take == 0)
             break;
-        model_hand_over(m, m.at_ns);
     }
     m.silence += want;
 }
@@ -182,6 +179,7 @@ bool model_gone(const model_device &d, int64_t t)
 void model_put(model_state &m, uint64_t &left, int64_t t)
 {
     if (m.d.gather > 0) {
+        model_hand_over(m, t);
         while (left > 0) {
             uint64_t put = std::min(left, m.d.gather - m.gathered);
             m.gathered += put;
@@ -215,7 +213,9 @@ int64_t model_write(model_state &m, int64_t t, uint32_t length, int64_t end_ns)
             return -t;
         model_put(m, left, t);
         model_read(m, t);
-        if (left == 0 || t >= end_ns)
+        // A write that completes a period waits until the layer has handed it to the card.
+        bool period_waits = m.d.gather > 0 && m.gathered == m.d.gather;
+        if ((left == 0 && !period_waits) || t >= end_ns)
             break;
         t += model_ms;
         model_advance(m, t);
@@ -409,7 +409,6 @@ std::vector<int64_t> model_replay(const model_device &device, const std::vector<
     uint64_t left = 0;
     for (const model_event &e : events) {
         model_advance(m, e.t_ns);
-        model_put(m, left, e.t_ns);
         if (e.kind == model_event_kind::write) {
             left += e.done;
             model_put(m, left, e.t_ns);

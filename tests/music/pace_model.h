@@ -36,8 +36,9 @@ struct model_device {
     uint64_t capacity = model_no_end;   // bytes its buffer (or the pipe) holds
     uint64_t rate = 0;                  // bytes a second its clock plays; 0: takes every byte at once
     uint64_t own = 0;                   // a player's own buffer, which it fills from the pipe
-    // A layer before the card that gathers the writes into whole periods of this many bytes and
-    // hands the card a period when it has room for it; the answer leaves the gathered bytes out.
+    // A layer before the card that gathers the writes into whole periods of this many bytes: the
+    // write that completes a period waits until the card has room for it and hands it over (the
+    // real card's answer never rises between writes); the answer leaves the gathered bytes out.
     uint64_t gather = 0;
     // The card counts what it played in steps of this many bytes: its answer is what it holds
     // and what it played since its last step.
