@@ -1,7 +1,7 @@
 // The music alone, as the show runs and ends it, with a song of a few seconds: the device tests
 // run it where the show's own end would come only after three minutes. It answers the
-// sound-device menu from standard input, plays a sawtooth on one channel (one row a tick, 70
-// ticks a second) and ends as the show does: at the song's end, or when standard input brings
+// sound-device menu from standard input, plays a sawtooth on one channel from row 32 on (one
+// row a tick, 70 ticks a second) and ends as the show does: at the song's end, or when standard input brings
 // "e", with the stop of the show's own end and status 0; when it brings Esc, with the stop of Esc
 // and status 1. It prints "ending" as the stop begins and, after it, the ticks that were played.
 #include <cstdio>
@@ -18,14 +18,18 @@ namespace {
 // The song's end: order 2, row 32. One row a tick, so the position never comes back to 0 before
 // the stop, and the ticks played follow from the last position.
 constexpr int32_t song_end_position = 232;
+// The sawtooth begins at this row of the first order and plays on to the end: a sound server
+// may miss the very first moments of a stream, which are silence then.
+constexpr int song_note_row = 32;
 
 std::vector<uint8_t> song_bytes()
 {
     test_module m = tm_new(4, "M.K.", 1);
     tm_song(m, 3, 0, {0, 0, 0});
     tm_instrument(m, 1, 32, 0, 64, 0, 32);
-    tm_note(m, 0, 0, 0, 428, 1, 0xF, 1);
+    tm_effect(m, 0, 0, 0, 0xF, 1);
     tm_effect(m, 0, 0, 1, 0xF, 175);
+    tm_note(m, 0, song_note_row, 2, 428, 1);
     return tm_bytes(m);
 }
 
