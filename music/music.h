@@ -11,7 +11,9 @@ constexpr int32_t music_tick_hz = 70;
 int32_t music_select_device();
 int32_t music_load(const asset_mut &module);
 void music_start(int32_t hz);
-void music_stop();
+// play_out: the show's own end, at which the device first plays what it holds (bounded);
+// otherwise (Esc) what the device holds is dropped and the stop is at once.
+void music_stop(bool play_out = false);
 
 // The callback the tick timer runs on every SIGALRM: one tick count and, without a sound
 // device, one player tick with its sync dispatch. Calling it directly drives the music without
@@ -48,6 +50,12 @@ extern std::atomic<int32_t> music_sound_status;
 // after it has killed a process that had not; a device that takes no more bytes holds the
 // process in its write.
 constexpr int32_t music_stop_wait_ms = 200;
+// The play-out at the show's own end: it ends once the device's answer has stood this long (it
+// plays no more), and lasts no longer than what the device held when the sound process ended
+// takes to play and the margin, nor than the most in all.
+constexpr int32_t music_play_out_stand_ms = 200;
+constexpr int32_t music_play_out_margin_ms = 100;
+constexpr int32_t music_play_out_most_ms = 1500;
 
 // A second descriptor of the device, made by the demo before the fork and kept by the sound
 // process only: it writes there when the descriptor it inherited turns out closed (an OSS

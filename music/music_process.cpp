@@ -1,4 +1,5 @@
 // Start and stop of the sound process and its pipe, and the feed: one tick of audio a request.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/soundcard.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,16 +235,68 @@ static void music_device_discard()
         ioctl(sd_dsp_fd, SNDCTL_DSP_RESET, &unused);
 }
 
+// Bytes a second that the device plays.
+static int64_t music_device_byte_rate(int32_t device)
+{
+    return device == 1 ? music_device_rate(1) : 4 * (int64_t)music_device_rate(2);
+}
+
+// What the device says it holds and has not played: a pipe's or FIFO's own count, else its
+// answer to SNDCTL_DSP_GETODELAY; -1 when it says nothing.
+static int64_t music_device_held()
+{
+    struct stat device;
+    bool fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
+    int held = -1;
+    if (sd_dsp_fd < 0 || ioctl(sd_dsp_fd, fifo ? FIONREAD : SNDCTL_DSP_GETODELAY, &held) != 0 || held < 0)
+        return -1;
+    return held;
+}
+
+// At the show's own end the sound process plays the ticks it was sent and reads the end message,
+// and the device then plays what it holds. This waits for both while the device's answer moves
+// (a card that plays, a sound process that still writes), and for no longer than what the device
+// held when the sound process ended takes to play, and a margin. True when the sound process has
+// ended and the device holds nothing more. False, at once, for a device that says nothing, and
+// once an answer stands: a card that has stopped, a wrapper asked for a latency whose stream never
+// starts and whose full socket holds the sound process in its write.
+static bool music_device_play_out(pid_t pid, int32_t device)
+{
+    int64_t now = music_now_ms();
+    int64_t until = now + music_play_out_most_ms, moved = now;
+    int64_t last = music_device_held();
+    bool ended = false;
+    while (last >= 0 && now - moved < music_play_out_stand_ms && now < until) {
+        if (!ended && music_sound_reaped(pid)) {
+            ended = true;
+            music_sound_pid = -1;
+            until = std::min(until, now + last * 1000 / music_device_byte_rate(device) + music_play_out_margin_ms);
+        }
+        if (ended && last == 0)
+            return true;
+        timespec step = {0, 2000000};
+        nanosleep(&step, nullptr);
+        int64_t held = music_device_held();
+        now = music_now_ms();
+        if (held != last)
+            moved = now;
+        last = held;
+    }
+    return false;
+}
+
 // The SIGCHLD action goes back before the end message, so neither a late request nor the
 // ending sound process can run the feed into a pipe without reader. The end message is written
 // without blocking: a full pipe (a sound process stuck at its device) gets none, and is killed.
-// The device is emptied before the wait, which frees a sound process held in a write to a
-// wrapper's full socket to read the end message, and again after the sound process has ended,
-// so that the driver's close finds nothing to play and nothing that could still fill it; the
-// close comes last, since a wrapper's close waits for its socket to drain. A sound process that
-// ended during the show was reaped then and has music_device 0; its driver and pipe are closed
-// here all the same.
-void music_stop()
+// At the show's own end (play_out) the device plays what it holds first, so that the song is
+// heard to its last tick, and a device that played it out is closed as it is. Otherwise, at Esc
+// or after a play-out that could not finish, the device is emptied before the wait, which frees
+// a sound process held in a write to a wrapper's full socket to read the end message, and again
+// after the sound process has ended, so that the driver's close finds nothing to play and
+// nothing that could still fill it; the close comes last, since a wrapper's close waits for its
+// socket to drain. A sound process that ended during the show was reaped then and has
+// music_device 0; its driver and pipe are closed here all the same.
+void music_stop(bool play_out)
 {
     if (music_pipe_fd < 0) {
         music_timer_stop();
@@ -252,9 +306,13 @@ void music_stop()
     fcntl(music_pipe_fd, F_SETFL, fcntl(music_pipe_fd, F_GETFL) | O_NONBLOCK);
     music_write_all(music_pipe_fd, &music_pipe_end, 4);
     music_timer_stop();
-    music_device_discard();
-    music_sound_end();
-    music_device_discard();
+    int32_t device = music_device;
+    pid_t pid = music_sound_pid;
+    if (!play_out || device == 0 || pid <= 0 || !music_device_play_out(pid, device)) {
+        music_device_discard();
+        music_sound_end();
+        music_device_discard();
+    }
     sd_ops.stop();
     sd_ops.close();
     close(music_pipe_fd);

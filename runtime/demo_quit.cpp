@@ -8,7 +8,8 @@
 
 void demo_quit(int32_t status, const char *text)
 {
-    music_stop();
+    // Status 0 is the show's own end: the last of the song is heard. Esc ends at once.
+    music_stop(status == 0);
     vid_restore();
     vid_close();
     std::fwrite(text, 1, std::strlen(text), stdout);

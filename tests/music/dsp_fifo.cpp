@@ -4,7 +4,8 @@
 // ioctls on the FIFO fail, as on a device that answers none of them, unless MUSIC_DSP_RATE
 // (a rate the device grants for any asked SNDCTL_DSP_SPEED), MUSIC_DSP_FORMAT and
 // MUSIC_DSP_STEREO, or MUSIC_DSP_ODELAY (dsp_fifo.h: how it answers SNDCTL_DSP_GETODELAY)
-// make it answer. More variables make the device misbehave: MUSIC_DSP_FAIL (an errno value)
+// make it answer, and MUSIC_DSP_RESETS makes it a card that drops what it holds at a reset and
+// counts it. More variables make the device misbehave: MUSIC_DSP_FAIL (an errno value)
 // fails every write to it with that error, MUSIC_DSP_CHILD_CLOSES closes it in every forked
 // child, as PulseAudio's OSS wrapper does with its emulated descriptors, MUSIC_DSP_SOCKET
 // puts a socket that the opening process feeds to the FIFO between the program and the FIFO,
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -247,6 +249,30 @@ static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn
     return 0;
 }
 
+// MUSIC_DSP_RESETS: what the FIFO holds is taken out through a reader of its own and never
+// played; the count goes to the file as one line.
+static int dsp_fifo_reset(const char *counts)
+{
+    int reader = reinterpret_cast<dsp_fifo_open_fn>(dlsym(RTLD_NEXT, "open"))(getenv(dsp_fifo_var),
+                                                                              O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        return -1;
+    char buffer[4096];
+    long dropped = 0;
+    for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;)
+        dropped += got;
+    close(reader);
+    int out = reinterpret_cast<dsp_fifo_open_fn>(dlsym(RTLD_NEXT, "open"))(counts, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (out < 0)
+        return -1;
+    char line[32];
+    int length = std::snprintf(line, sizeof line, "%ld\n", dropped);
+    ssize_t ignored = reinterpret_cast<dsp_fifo_write_fn>(dlsym(RTLD_NEXT, "write"))(out, line, (size_t)length);
+    (void)ignored;
+    close(out);
+    return 0;
+}
+
 // A device that answers SNDCTL_DSP_GETODELAY is a card, whatever stands behind it: fstat calls
 // it a character device, so the program asks it what it holds instead of reading a FIFO's count.
 static int dsp_fifo_fstat(const char *name, int fd, struct stat *st)
@@ -292,6 +318,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
             *static_cast<audio_buf_info *>(arg) = space;
             return 0;
         }
+        const char *resets = getenv(dsp_fifo_resets_var);
+        if (request == SNDCTL_DSP_RESET && resets && !getenv(dsp_fifo_socket_var))
+            return dsp_fifo_reset(resets);
         const char *odelay = getenv(dsp_fifo_odelay_var);
         if (request == SNDCTL_DSP_GETODELAY && odelay)
             return dsp_fifo_odelay(odelay, fd, static_cast<int *>(arg), next);

@@ -39,5 +39,9 @@ constexpr const char *dsp_fifo_socket_var = "MUSIC_DSP_SOCKET";
 // the kernel's OSS layer hands a card; what it gathers is in no answer. SNDCTL_DSP_GETOSPACE
 // then says two fragments of that size.
 constexpr const char *dsp_fifo_gather_var = "MUSIC_DSP_GATHER";
+// A file: the device is a card that drops what it holds at SNDCTL_DSP_RESET. Each reset takes
+// out what the FIFO holds, unplayed, and adds a line to the file with the number of bytes it
+// dropped. Unset, the call goes to the FIFO and fails as the rest, and the card plays on.
+constexpr const char *dsp_fifo_resets_var = "MUSIC_DSP_RESETS";
 // Exported by the interposer so a test can tell that it is preloaded.
 constexpr const char *dsp_fifo_marker = "dsp_fifo_loaded";

@@ -474,4 +474,99 @@ TEST_P(EscThroughPulse, EndsWithinHalfASecond)
 INSTANTIATE_TEST_SUITE_P(Latencies, EscThroughPulse, testing::ValuesIn(latency_cases),
                          [](const testing::TestParamInfo<latency_case> &i) { return std::string(i.param.name); });
 
+// The show's own end through the wrapper, with the song of a few seconds of song_program, which
+// runs the music and ends it as the show does. At the song's end the recording holds every tick
+// that was played: the sawtooth lasts as long as its ticks, to a few milliseconds (the reset of
+// Esc would cut the last 0.15 s). With a latency asked for, the wrapper plays nothing and its
+// socket stays full; the end, asked for ("e") 1.5 s into the song, still ends the program within
+// half a second, as Esc does.
+struct end_case {
+    const char *name;
+    const char *msec;       // PULSE_LATENCY_MSEC, "" unset
+    bool asked;             // the end asked for at 1.5 s; otherwise the song's own end
+};
+
+const end_case end_cases[] = {
+    {"song_end", "", false},          {"asked_ms_20", "20", true},     {"asked_ms_100", "100", true},
+    {"asked_ms_250", "250", true},    {"asked_ms_500", "500", true},   {"asked_ms_1000", "1000", true},
+};
+
+void PrintTo(const end_case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SongEndThroughPulse : public ShowThroughPulse, public testing::WithParamInterface<end_case> {};
+
+TEST_P(SongEndThroughPulse, TheLastOfTheSongIsRecorded)
+{
+    const end_case &c = GetParam();
+    std::string pulsedsp = find_pulsedsp();
+    ASSERT_FALSE(pulsedsp.empty()) << "PulseAudio's OSS wrapper library (libpulsedsp.so) is not installed";
+    ASSERT_NO_FATAL_FAILURE(start_server());
+    recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
+                      "--channels=2", "--latency-msec=100"},
+                     dir + "/recording.raw", dir + "/parec.log");
+    ASSERT_TRUE(recording_grows(start_wait_ms))
+        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
+        << read_file(dir + "/parec.log");
+    start_watch();
+
+    std::vector<std::string> with_latency = env;
+    if (*c.msec)
+        with_latency.push_back(std::string("PULSE_LATENCY_MSEC=") + c.msec);
+    ASSERT_TRUE(show_start(show, SONG_PROGRAM_PATH, pulsedsp.c_str(), "2\n", dir + "/song.log", with_latency));
+    int64_t asked = -1, ending = -1, exited = -1;
+    int status = 0;
+    while (exited < 0 && dsp_now_ms() - show.started_ms < 20000) {
+        show_collect(show, 1);
+        int64_t now = dsp_now_ms();
+        if (c.asked && asked < 0 && now - show.started_ms >= 1500) {
+            ASSERT_EQ(write(show.in, "e", 1), 1);
+            asked = now;
+        }
+        if (ending < 0 && show.text.find("ending\n") != std::string::npos)
+            ending = now;
+        if (waitpid(show.pid, &status, WNOHANG) == show.pid) {
+            exited = now;
+            show.pid = -1;
+        }
+    }
+    ASSERT_GE(exited, 0) << "the program did not end: " << show.text;
+    while (show_collect(show, 100)) {
+    }
+    usleep(1000000);
+    end_watch();
+    stop(recorder, SIGINT);
+    std::string machine = describe(watch);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors = show_errors(show);
+    EXPECT_EQ(errors.find("/dev/dsp"), std::string::npos) << errors;
+    unsigned ticks = 0;
+    ASSERT_EQ(std::sscanf(show_last_line(show).c_str(), "ticks %u", &ticks), 1) << show.text;
+    std::printf("%u ticks; from the end's start to the exit %lld ms\n", ticks, (long long)(exited - ending));
+    if (c.asked) {
+        EXPECT_LE(exited - asked, 500) << "from the end asked for to the exit; " << machine;
+        return;
+    }
+    // The sound process keeps the device at most a third of a second ahead: that plays, and the
+    // program ends within half a second of its last sound.
+    EXPECT_LE(exited - ending, 850) << "from the end's start to the exit; " << machine;
+    std::vector<int16_t> recording = left_channel(read_file(dir + "/recording.raw"), 0);
+    size_t first = first_sound(recording), last = recording.size();
+    while (last > first && std::abs(recording[last - 1]) <= 64)
+        last--;
+    ASSERT_LT(first, recording.size()) << "the monitor recorded only silence";
+    // The sawtooth plays from the 33rd tick on. One tick is 457 frames; a sawtooth cycle of the
+    // note is about 250, within which the first and the last loud sample may fall.
+    long heard = (long)(last - first), played = ((long)ticks - 32) * 457;
+    std::printf("the recording's sound: %ld frames; the ticks played: %ld frames\n", heard, played);
+    EXPECT_LE(std::labs(heard - played), 500) << "frames heard " << heard << ", played " << played << "; "
+                                              << machine;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SongEndThroughPulse, testing::ValuesIn(end_cases),
+                         [](const testing::TestParamInfo<end_case> &i) { return std::string(i.param.name); });
+
 } // namespace

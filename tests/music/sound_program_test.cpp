@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -456,5 +457,118 @@ INSTANTIATE_TEST_SUITE_P(
                     ending_case{"device_lost", SIGUSR2, false,
                                 "vorta: the show goes on without sound: cannot write to /dev/dsp: Broken pipe\n"}),
     [](const testing::TestParamInfo<ending_case> &i) { return std::string(i.param.name); });
+
+// The show's own end and Esc, with the song of a few seconds of song_program, which runs the
+// music and ends it as the show does, and a card that drops what it holds at a reset and counts
+// it. At the song's own end the card hears every tick that was played, the reset drops nothing,
+// and the program ends within half a second of the card's last sound: a card's two fragments, a
+// player that keeps a third of a second, a 16-bit card that answers what it holds. A card that
+// stops as the end begins does not play it out; the program still ends within half a second of
+// its last sound. Esc ends the program within half a second, what the card holds dropped.
+struct end_case {
+    const char *name;
+    const char *answer;     // the sound-device menu's: "1\n" 8-bit, "2\n" 16-bit
+    int fifo;               // the card's buffer
+    const char *odelay;     // MUSIC_DSP_ODELAY, or null
+    int64_t esc_ms;         // Esc this long after the start; 0: the song's own end
+    bool card_stops;        // as the end begins; with Esc, half a second before it
+};
+
+void PrintTo(const end_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SongEnd : public ShowWithCard, public testing::WithParamInterface<end_case> {
+protected:
+    // What the resets dropped in all.
+    uint64_t dropped() const
+    {
+        std::ifstream in(card.dir + "/resets");
+        uint64_t all = 0, one = 0;
+        while (in >> one)
+            all += one;
+        return all;
+    }
+};
+
+TEST_P(SongEnd, TheLastOfTheSongIsHeardAndEscEndsAtOnce)
+{
+    const end_case &c = GetParam();
+    ASSERT_GE(fcntl(card.fd, F_SETPIPE_SZ, c.fifo), c.fifo);
+    std::vector<std::string> env = {std::string(dsp_fifo_resets_var) + "=" + card.dir + "/resets"};
+    if (c.odelay)
+        env.push_back(std::string(dsp_fifo_odelay_var) + "=" + c.odelay);
+    bool dsp16 = c.answer[0] == '2';
+    dsp_card_clock clock{dsp16 ? 4 * 32000u : card_rate_8bit};
+    ASSERT_TRUE(show_start(show, SONG_PROGRAM_PATH, DSP_FIFO_LIB, c.answer, card.dir + "/errors", env));
+    getloadavg(&load_start, 1);
+    int64_t last_sound = -1, stopped = -1, esc = -1, ending = -1, exited = -1, last_step = dsp_now_ms();
+    int status = 0;
+    // Until the exit, and then while the card still has bytes to play (a FIFO keeps them).
+    for (int queued = 1; dsp_now_ms() - show.started_ms < 20000 && (exited < 0 || (queued > 0 && stopped < 0));) {
+        show_collect(show, 1);
+        int64_t now = dsp_now_ms();
+        longest_step_ms = std::max(longest_step_ms, now - last_step);
+        last_step = now;
+        if (ending < 0 && show.text.find("ending\n") != std::string::npos)
+            ending = now;
+        if (c.esc_ms > 0 && esc < 0 && now - show.started_ms >= c.esc_ms) {
+            ASSERT_EQ(write(show.in, "\x1b", 1), 1);
+            esc = now;
+        }
+        bool stops = c.esc_ms > 0 ? now - show.started_ms >= c.esc_ms - 500 : ending >= 0;
+        if (c.card_stops && stops && stopped < 0)
+            stopped = now;
+        if (stopped < 0) {
+            uint64_t before = clock.played;
+            dsp_card_step(card, clock);
+            if (clock.played > before)
+                last_sound = now;
+        }
+        if (exited < 0 && waitpid(show.pid, &status, WNOHANG) == show.pid) {
+            exited = now;
+            show.pid = -1;
+        }
+        ioctl(card.fd, FIONREAD, &queued);
+    }
+    ASSERT_GE(exited, 0) << "the program did not end" << machine();
+    while (show_collect(show, 100)) {
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.esc_ms > 0 ? 1 : 0);
+    unsigned ticks = 0;
+    ASSERT_EQ(std::sscanf(show_last_line(show).c_str(), "ticks %u", &ticks), 1) << show.text;
+    uint64_t sent = (uint64_t)ticks * (dsp16 ? 1828 : tick_bytes_8bit);
+    std::printf("%u ticks, %llu bytes sent, %llu heard, %llu dropped; from the end's start or Esc to the exit "
+                "%lld ms, from the card's last sound to the exit %lld ms\n",
+                ticks, (unsigned long long)sent, (unsigned long long)clock.played, (unsigned long long)dropped(),
+                (long long)(exited - (esc >= 0 ? esc : ending)), (long long)(exited - last_sound));
+    EXPECT_EQ(sound_lines(show_errors(show)), "");
+    if (esc >= 0) {
+        EXPECT_LE(exited - esc, 500) << "from the Esc to the exit" << machine();
+        if (!c.card_stops && c.fifo > dsp_card_capacity_8bit) {
+            EXPECT_GT(dropped(), 0u) << "the card played out what it held at Esc";
+        }
+    } else {
+        EXPECT_LE(exited - last_sound, 500) << "from the card's last sound to the exit" << machine();
+    }
+    if (esc < 0 && !c.card_stops) {
+        EXPECT_EQ(dropped(), 0u);
+        EXPECT_EQ(clock.played, sent) << "the card did not hear the last of the song" << machine();
+    }
+    expect_no_process_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SongEnd,
+    testing::Values(end_case{"end_8bit_two_fragments", "1\n", dsp_card_capacity_8bit, nullptr, 0, false},
+                    end_case{"end_8bit_a_third_of_a_second", "1\n", 65536, nullptr, 0, false},
+                    end_case{"end_16bit_answering_what_it_holds", "2\n", 16384, "fifo", 0, false},
+                    end_case{"end_card_stops", "1\n", dsp_card_capacity_8bit, nullptr, 0, true},
+                    end_case{"end_card_stops_a_third_of_a_second", "1\n", 65536, nullptr, 0, true},
+                    end_case{"esc_8bit_a_third_of_a_second", "1\n", 65536, nullptr, 1500, false},
+                    end_case{"esc_card_stopped", "1\n", dsp_card_capacity_8bit, nullptr, 1500, true}),
+    [](const testing::TestParamInfo<end_case> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -164,7 +164,7 @@ void music_start(int32_t hz)
 {
     L("music_start " + num(hz));
 }
-void music_stop()
+void music_stop(bool)
 {
     L("music_stop");
 }
