@@ -121,6 +121,9 @@ static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
     if (answer < 0)
         return counted;
     int64_t claim = answer - pace.offset;
+    // The largest step by which the answer fell at once while the card was given nothing.
+    if (pace.written == pace.recent.written && pace.last_answer > answer)
+        pace.step = std::min(std::max(pace.step, pace.last_answer - answer), (int64_t)pace.rate / 2);
     // More than the card held and was given: its answer counts a latency. It holds what the
     // count says, and the trust waits for an answer of its clock.
     int64_t slack = pace.written == pace.recent.written ? 0 : pace.period;
@@ -143,10 +146,11 @@ static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
         pace.fell_ns = now_ns;
     music_drift_seen(pace, now_ns, claim);
     music_claim_take(pace, now_ns, claim);
-    // Where a period is long enough to hide a card that plays on behind an answer that counts
-    // in steps, a claim that stands is taken less what a clock may have played meanwhile: so
-    // much that the card keeps half a lead whatever its steps.
-    int64_t hidden = std::max<int64_t>(0, pace.period - music_pace_lead(pace) / 2);
+    // Where a period, or a step by which the answer was seen to fall at once, is long enough to
+    // hide a card that plays on behind an answer that counts in steps, a claim that stands is
+    // taken less what a clock may have played meanwhile: so much that the card keeps half a
+    // lead whatever its steps.
+    int64_t hidden = std::max<int64_t>(0, std::max(pace.period, pace.step) - music_pace_lead(pace) / 2);
     return claim - std::min(hidden, music_pace_bytes_in(pace.rate, now_ns - pace.fell_ns));
 }
 

@@ -33,11 +33,9 @@ enum class expect {
     reader_stops,   // the song stands with a reader that stops and stays
     reader_leaves,  // the wait ends within a second of the reader's leaving
     fed,            // a card that stands for good is still given a tick every 0.7 s or so
-    bounded,        // a device that answers beyond what the song can follow: the song goes on
-                    // (at least half the asked rate), the device holds at most the lead limit,
-                    // a tick and the row's extra, its clock plays at most the row's silence, and
-                    // the song is never more than the lead limit, a tick and a period ahead of
-                    // real time
+    bounded,        // a device whose answers the song can follow only in part: the song goes
+                    // on (at least half the asked rate), the device holds at most the lead limit,
+                    // a tick and the row's extra, and its clock plays at most the row's silence
 };
 
 struct pace_case {
@@ -54,6 +52,7 @@ struct pace_case {
     bool never_dry = false;             // follows: no silence at all, not even in the program's
                                         // stops and the second after each
     uint64_t silence_most = 0;          // bounded: bytes of silence its clock may play
+    int64_t run_s = 60;                 // how long the run lasts, the program's stops aside
     int64_t ahead_periods = 1;          // periods the song may be ahead of real time beyond the
                                         // lead limit and a tick
     int64_t least_ns = 0;               // follows: the least it must hold at an ask from 2 s on
@@ -271,23 +270,23 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         noise.value = (int64_t)r;
         rows.push_back({"card_exact_deep_answers_noise_up_to_the_truth_and_a_second", noise, {}, expect::follows, eighth});
     }
-    // Answers that no clock gives, and that a clock's could be until the card runs dry: a
-    // latency that creeps up (as an adaptive link's or a sound server's after underruns),
-    // rises in steps or to a bound, one that jumps by less than a period, one that shrinks.
-    // They look like a slower or faster clock, so the card may run dry or hold more, but no
-    // answer makes the song stand.
+    // A latency that creeps up (as an adaptive link's or a sound server's after underruns),
+    // rises in steps or to a bound, one that jumps by less than a period, one that shrinks. A
+    // creeping one reads as a slower clock until the card runs dry and its answer rises while it
+    // is given nothing: then it is a latency, and no answer makes the song stand.
     {
         struct creep {
             const char *name;
             int64_t per_s_ms, step_ms, most_ms;
-            uint64_t silence_s_per_min;     // seconds of silence a minute at most
-            uint64_t extra_ms;
+            int64_t run_s;
+            int64_t silence_ms;     // the silence its clock may play: it plays what it holds
+                                    // before its answer rises while it is given nothing
         };
-        const creep creeps[] = {{"creeps_10ms_a_second", 10, 0, 0, 30, 0},
-                                {"creeps_1ms_a_second", 1, 0, 0, 0, 0},
-                                {"rises_100ms_every_5s", 20, 5000, 0, 40, 0},
-                                {"rises_to_400ms", 10, 0, 400, 2, 0},
-                                {"shrinks_10ms_a_second_from_1s", -10, 0, 0, 0, 600}};
+        const creep creeps[] = {{"creeps_10ms_a_second", 10, 0, 0, 300, 3500},
+                                {"creeps_1ms_a_second", 1, 0, 0, 400, 700},
+                                {"rises_100ms_every_5s", 20, 5000, 0, 120, 0},
+                                {"rises_to_400ms", 10, 0, 400, 60, 150},
+                                {"shrinks_10ms_a_second_from_1s", -10, 0, 0, 100, 0}};
         for (const creep &c : creeps) {
             model_device d = deep_card(r, model_answer::truth);
             if (c.per_s_ms < 0)
@@ -295,18 +294,16 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
             d.creep_per_s = music_pace_bytes_in(r, c.per_s_ms * model_ms);
             d.creep_step_ns = c.step_ms * model_ms;
             d.creep_most = music_pace_bytes_in(r, c.most_ms * model_ms);
-            pace_case row = {std::string("card_exact_deep_latency_") + c.name, d, {}, expect::bounded,
-                             (uint64_t)music_pace_bytes_in(r, (int64_t)c.extra_ms * model_ms)};
-            row.silence_most = r * c.silence_s_per_min;
+            pace_case row = {std::string("card_exact_deep_latency_") + c.name, d, {}, expect::bounded};
+            row.run_s = c.run_s;
+            row.silence_most = (uint64_t)music_pace_bytes_in(r, c.silence_ms * model_ms);
             rows.push_back(row);
         }
         // Half-second fragments, and a latency that jumps by 400 ms at 20 s: less than a period.
         model_device d = granted(card(r, deep, model_answer::truth), r / 2, 6);
         d.latency_at_ns = 20 * model_s;
         d.latency2 = (uint64_t)music_pace_bytes_in(r, 400 * model_ms);
-        pace_case row = {"card_exact_halfsecond_fragments_latency_jumps_400ms_at_20s", d, {}, expect::bounded, 0};
-        row.silence_most = r * 40;
-        rows.push_back(row);
+        rows.push_back({"card_exact_halfsecond_fragments_latency_jumps_400ms_at_20s", d, {}, expect::bounded, 0});
     }
     // Cards a tenth fast or slow that answer 0 for 3 s: counted at the asked rate meanwhile,
     // the slow one is given up to 0.3 s more, the fast one plays up to a second of silence.
@@ -318,14 +315,16 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         row.silence_most = r;
         rows.push_back(row);
     }
-    // A card a tenth fast that counts in steps of a quarter of a second and says nothing of its
-    // fragments: its steps are twice the period it is judged by, so it is counted at the asked
-    // rate for part of each step.
-    {
+    // Cards a tenth fast that count in steps of a quarter and half a second and say nothing of
+    // their fragments: a step longer than the period they are judged by makes their claims no
+    // clock's, so they are counted at the asked rate and run dry now and then; the longer one
+    // stands while it plays out what it holds, until its answer falls by a step at once and its
+    // standing claims are believed to hide play.
+    for (uint64_t step : {r / 4, r / 2}) {
         model_device d = card(r * 11 / 10, deep, model_answer::truth);
-        d.step = r / 4;
-        pace_case row = {"card_fast_tenth_deep_steps_a_quarter_no_grant", d, {}, expect::bounded, r / 4};
-        row.silence_most = r * 6;
+        d.step = step;
+        pace_case row = {"card_fast_tenth_deep_steps_" + std::to_string(step) + "_no_grant", d, {}, expect::bounded, step};
+        row.silence_most = r * (step == r / 4 ? 6 : 25);
         rows.push_back(row);
     }
     // Cards that answer nothing and block within the lead limit (three fragments of a tenth of a
@@ -420,7 +419,7 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
     int64_t tick_ns = music_pace_ns_for(r, tick);
     for (const pace_case &c : pace_cases(r, tick)) {
         SCOPED_TRACE(c.name);
-        model_program program{r, tick, run_ns + c.idle_ns, c.stopped};
+        model_program program{r, tick, c.run_s * model_s + c.idle_ns, c.stopped};
         if (!c.stopped.empty())
             program.run_ns += c.stopped.back().to_ns - c.stopped.back().from_ns;
         int64_t judge_from = c.idle_ns + (c.e == expect::cat ? 3 * model_s : model_s);
@@ -452,7 +451,7 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
         case expect::bounded:
             EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
             EXPECT_LE(res.silence, c.silence_most) << "the device ran dry" << seen;
-            EXPECT_GT(res.written, (uint64_t)r * 30) << "the song did not go on" << seen;
+            EXPECT_GT(res.written, (uint64_t)r * (uint64_t)c.run_s / 2) << "the song did not go on" << seen;
             break;
         case expect::fed:
             EXPECT_GE(res.written, (uint64_t)lead + 60 * (uint64_t)tick) << "the song stood" << seen;

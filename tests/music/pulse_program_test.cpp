@@ -323,6 +323,17 @@ protected:
         return false;
     }
 
+    // parec records the sink's monitor, whose silence comes through before the program starts.
+    void start_recording()
+    {
+        recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
+                          "--channels=2", "--latency-msec=100"},
+                         dir + "/recording.raw", dir + "/parec.log");
+        ASSERT_TRUE(recording_grows(start_wait_ms))
+            << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
+            << read_file(dir + "/parec.log");
+        start_watch();
+    }
     void start_watch()
     {
         watch.path = dir + "/recording.raw";
@@ -368,14 +379,7 @@ TEST_F(ShowThroughPulse, RecordingIsTheSongAtASteadyOffset)
 
     ASSERT_NO_FATAL_FAILURE(start_server());
 
-    recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
-                      "--channels=2", "--latency-msec=100"},
-                     dir + "/recording.raw", dir + "/parec.log");
-    // The monitor's silence comes through before the program starts.
-    ASSERT_TRUE(recording_grows(start_wait_ms))
-        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
-        << read_file(dir + "/parec.log");
-    start_watch();
+    ASSERT_NO_FATAL_FAILURE(start_recording());
 
     // The program with the 16-bit device and the 320x240 grey mode; Esc 9 s after the answers.
     ASSERT_TRUE(show_start(show, VORTA_PATH, pulsedsp.c_str(), "2\n2\n", dir + "/vorta.log", env));
@@ -504,13 +508,7 @@ TEST_P(SongEndThroughPulse, TheLastOfTheSongIsRecorded)
     std::string pulsedsp = find_pulsedsp();
     ASSERT_FALSE(pulsedsp.empty()) << "PulseAudio's OSS wrapper library (libpulsedsp.so) is not installed";
     ASSERT_NO_FATAL_FAILURE(start_server());
-    recorder = spawn({"parec", "-d", std::string(sink) + ".monitor", "--raw", "--format=s16le", "--rate=32000",
-                      "--channels=2", "--latency-msec=100"},
-                     dir + "/recording.raw", dir + "/parec.log");
-    ASSERT_TRUE(recording_grows(start_wait_ms))
-        << "parec recorded nothing, it " << how_it_ended(recorder) << "; it printed:\n"
-        << read_file(dir + "/parec.log");
-    start_watch();
+    ASSERT_NO_FATAL_FAILURE(start_recording());
 
     std::vector<std::string> with_latency = env;
     if (*c.msec)
