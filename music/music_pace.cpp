@@ -114,18 +114,18 @@ static void music_drift_seen(music_pace &pace, int64_t now_ns, int64_t claim)
     pace.drift = std::max<int64_t>(0, pace.drift + beyond);
 }
 
-// What a card holds by its answer: its claim while the claim is a clock's, the count otherwise.
-static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
+// A card answered: what it holds by its answer is its claim while the claim is a clock's, the
+// count otherwise.
+static int64_t music_card_answered(music_pace &pace, int64_t now_ns, int64_t answer)
 {
     int64_t counted = music_clock_held(pace, pace.count, now_ns);
     if (answer < 0)
         return counted;
     int64_t claim = answer - pace.offset;
-    // The largest step by which the answer fell at once while the card was given nothing.
-    if (pace.written == pace.recent.written && pace.last_answer > answer)
-        pace.step = std::min(std::max(pace.step, pace.last_answer - answer), (int64_t)pace.rate / 2);
-    // More than the card held and was given: its answer counts a latency. It holds what the
-    // count says, and the trust waits for an answer of its clock.
+    // The largest step by which the answer fell between two asks.
+    pace.step = std::max(pace.step, pace.last_answer - answer);
+    // More than the card held and was given: its answer counts a latency, which becomes what the
+    // answer holds beyond the count.
     int64_t slack = pace.written == pace.recent.written ? 0 : pace.period;
     bool rose = music_played_since(pace, pace.recent, claim) < -slack;
     if (rose) {
@@ -137,7 +137,7 @@ static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
         pace.trusted = false;
         return counted;
     }
-    if (rose || (!pace.trusted && (pace.last_answer < 0 || answer == pace.last_answer)))
+    if (!pace.trusted && (pace.last_answer < 0 || answer == pace.last_answer))
         return counted;
     if (!pace.trusted)
         pace.trusted_ns = now_ns;
@@ -154,12 +154,12 @@ static int64_t music_card_held(music_pace &pace, int64_t now_ns, int64_t answer)
     return claim - std::min(hidden, music_pace_bytes_in(pace.rate, now_ns - pace.fell_ns));
 }
 
-// What a pipe or FIFO holds is the kernel's count, taken until its reader has taken more than
-// a clock a tenth fast plays, a third of a second for its start and a player's own buffer,
-// since the last ask at which it had taken no more than real time or the last write that found
-// the pipe full: a reader without a clock (cat), empty as soon as it is written. The count
-// then holds it, from what it took beyond real time.
-static int64_t music_fifo_held(music_pace &pace, int64_t now_ns, int64_t answer)
+// A pipe or FIFO answered: what it holds is the kernel's count, taken until its reader has
+// taken more than a clock a tenth fast plays, a third of a second for its start and a player's
+// own buffer, since the last ask at which it had taken no more than real time or the last
+// write that found the pipe full: a reader without a clock (cat), empty as soon as it is
+// written. The count then holds it, from what it took beyond real time.
+static int64_t music_fifo_answered(music_pace &pace, int64_t now_ns, int64_t answer)
 {
     if (!pace.refused && answer >= 0) {
         int64_t taken = music_played_since(pace, pace.reader, answer);
@@ -184,9 +184,9 @@ int64_t music_pace_wait_ns(music_pace &pace, int64_t now_ns, int64_t answer, boo
     music_clocks_restart_dry(pace, now_ns);
     int64_t held;
     if (pace.fifo) {
-        held = music_fifo_held(pace, now_ns, answer);
+        held = music_fifo_answered(pace, now_ns, answer);
     } else {
-        held = music_card_held(pace, now_ns, answer);
+        held = music_card_answered(pace, now_ns, answer);
         // No answer runs the song ahead of the floor's clock, less its drift, by more than a
         // period.
         held = std::max(held, music_clock_held(pace, pace.floor, now_ns) - pace.drift - pace.period);
@@ -232,9 +232,8 @@ void music_pace_wrote(music_pace &pace, int64_t began_ns, int64_t now_ns, uint32
         // judged from here, and the count holds it from here.
         pace.reader = pace.count = {now_ns, pace.written, std::max<int64_t>(0, pace.last_answer) + (int64_t)length};
     } else if (pace.buffer > 0) {
-        // A full card holds at most its buffer, however fast its clock.
-        if (music_clock_held(pace, pace.count, now_ns) > pace.buffer)
-            pace.count = {now_ns, pace.written, pace.buffer};
+        // A full card holds its buffer, however fast its clock, and the floor no more.
+        pace.count = {now_ns, pace.written, pace.buffer};
         if (music_clock_held(pace, pace.floor, now_ns) > pace.buffer)
             pace.floor = {now_ns, pace.written, pace.buffer};
     }

@@ -70,7 +70,7 @@ struct music_pace {
     int64_t offset;
     music_pace_point recent, pending, window;
     int64_t fell_ns;        // when a trusted claim last fell: the card was seen to play
-    int64_t step;           // the most its answer fell at once while it was given nothing
+    int64_t step;           // the most its answer fell between two asks
 
     // A pipe or FIFO whose reader has taken more, since it last had taken no more than real
     // time (reader), than any clock plays and a player's own buffer holds: a reader without a

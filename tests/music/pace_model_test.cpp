@@ -263,6 +263,9 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         d.scale_num = 1;
         d.scale_den = 2;
         rows.push_back({"card_exact_deep_answers_half_the_truth_from_10s", d, {}, expect::follows, eighth});
+        // The floor starts anew after a stop of the program, and holds it again.
+        rows.push_back({"card_exact_deep_answers_half_the_truth_from_10s_program_stopped_2s", d,
+                        {{20 * model_s, 22 * model_s}}, expect::follows, eighth});
         d.scale_at_ns = 0;
         d.scale_den = 4;
         rows.push_back({"card_exact_deep_answers_a_quarter_of_the_truth", d, {}, expect::follows, eighth});
