@@ -125,11 +125,15 @@ static int64_t music_card_answered(music_pace &pace, int64_t now_ns, int64_t ans
     // The largest step by which the answer fell between two asks.
     pace.step = std::max(pace.step, pace.last_answer - answer);
     // More than the card held and was given: its answer counts a latency, which becomes what the
-    // answer holds beyond the count.
+    // answer holds beyond the count. Given nothing, a card whose answer rises may have run dry
+    // behind a latency that crept up: it holds no more than the floor says either.
     int64_t slack = pace.written == pace.recent.written ? 0 : pace.period;
     bool rose = music_played_since(pace, pace.recent, claim) < -slack;
     if (rose) {
-        pace.offset = std::max<int64_t>(0, answer - counted);
+        int64_t held = counted;
+        if (slack == 0)
+            held = std::min(held, music_clock_held(pace, pace.floor, now_ns) - pace.drift);
+        pace.offset = std::max<int64_t>(0, answer - std::max<int64_t>(0, held));
         claim = answer - pace.offset;
     }
     if (!music_claim_fits(pace, pace.recent, claim, now_ns) ||

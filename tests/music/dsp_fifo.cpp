@@ -232,6 +232,12 @@ static int dsp_fifo_odelay(const char *how, int fd, int *held, dsp_fifo_ioctl_fn
         *held += std::atoi(how + 10);
         return result;
     }
+    if (strncmp(how, "fifo_creep:", 11) == 0) {
+        int result = next(fd, FIONREAD, held);
+        if (dsp_fifo_written > 0)
+            *held += (int)((dsp_fifo_now_ns() - dsp_fifo_first_ns) / 1000000 * std::strtoll(how + 11, nullptr, 10) / 1000);
+        return result;
+    }
     if (strcmp(how, "nothing") == 0)
         return 0;
     if (strcmp(how, "fail") == 0) {

@@ -15,6 +15,8 @@ constexpr const char *dsp_fifo_rate_var = "MUSIC_DSP_RATE";
 //   fifo       the bytes waiting in the FIFO, which are what the card holds and has not played
 //   fifo_plus:N   the bytes waiting in the FIFO and N more: a card that counts a latency of its
 //              own (a plugin's, a wireless link's)
+//   fifo_creep:N  the bytes waiting in the FIFO and a latency that grows by N bytes a second
+//              from the first write (an adaptive link's, a sound server's after underruns)
 //   fifo_0_at:MS  the same as fifo, but 0 once, at the first ask MS milliseconds or more after the
 //              first write (a driver that answers wrong once)
 //   clock:R    a card with a clock and a buffer without end: what was written since the

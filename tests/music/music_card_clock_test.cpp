@@ -93,7 +93,9 @@ struct clock_card_case {
 // and only its answer tells what it holds: a card 2 % slow with a buffer of three seconds, the
 // same card starting 0.6 s late, the same answering 0 once at 20 s, and an exact one whose
 // sound process is stopped for 2 s at 10 s (it plays its buffer dry meanwhile); an exact card
-// whose answer counts half a second of latency beyond what it holds; a card 1.6 % fast behind a
+// whose answer counts half a second of latency beyond what it holds, and one whose latency
+// creeps up 10 ms a second (it runs dry once, at about 33 s, before the rise shows it); a card
+// 1.6 % fast behind a
 // layer that gathers the writes into periods of 4,096 bytes and answers without them (the
 // kernel's OSS layer before an HD Audio card playing 22,050 Hz for 21,700), stopped for 2 s at
 // 10 s; a 16-bit card 2 % fast; and a 16-bit one 2 % slow behind a socket, whose buffer holds
@@ -106,6 +108,7 @@ const clock_card_case clock_cards[] = {
     {"dsp8_slow_deep_card_odelay_answers_0_once", "1\n", 65536, 21266, "fifo_0_at:20000"},
     {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", 0, true},
     {"dsp8_exact_deep_card_odelay_latency_500ms", "1\n", 65536, 21700, "fifo_plus:10850"},
+    {"dsp8_exact_deep_card_odelay_latency_creeps_10ms_a_second", "1\n", 65536, 21700, "fifo_creep:217"},
     {"dsp8_fast_card_gathers_4096_paused", "1\n", 8192, 22047, "fifo", 0, true, 0, 4096},
     {"dsp16_fast_deep_card_odelay", "2\n", 65536, 130560, "fifo"},
     {"dsp16_slow_socket_odelay", "2\n", 32768, 125440, "clock:125440", 0, false, 0, 0, true},

@@ -285,10 +285,10 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
             int64_t silence_ms;     // the silence its clock may play: it plays what it holds
                                     // before its answer rises while it is given nothing
         };
-        const creep creeps[] = {{"creeps_10ms_a_second", 10, 0, 0, 300, 3500},
-                                {"creeps_1ms_a_second", 1, 0, 0, 400, 700},
+        const creep creeps[] = {{"creeps_10ms_a_second", 10, 0, 0, 300, 250},
+                                {"creeps_1ms_a_second", 1, 0, 0, 400, 200},
                                 {"rises_100ms_every_5s", 20, 5000, 0, 120, 0},
-                                {"rises_to_400ms", 10, 0, 400, 60, 150},
+                                {"rises_to_400ms", 10, 0, 400, 60, 50},
                                 {"shrinks_10ms_a_second_from_1s", -10, 0, 0, 100, 0}};
         for (const creep &c : creeps) {
             model_device d = deep_card(r, model_answer::truth);
