@@ -132,8 +132,8 @@ static int64_t music_card_answered(music_pace &pace, int64_t now_ns, int64_t ans
     if (rose) {
         int64_t held = counted;
         if (slack == 0)
-            held = std::min(held, music_clock_held(pace, pace.floor, now_ns) - pace.drift);
-        pace.offset = std::max<int64_t>(0, answer - std::max<int64_t>(0, held));
+            held = std::min(held, music_clock_held(pace, pace.floor, now_ns));
+        pace.offset = std::max<int64_t>(0, answer - held);
         claim = answer - pace.offset;
     }
     if (!music_claim_fits(pace, pace.recent, claim, now_ns) ||
