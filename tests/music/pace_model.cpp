@@ -29,6 +29,10 @@ struct model_state {
     uint64_t seed = 12345;
     uint64_t taken = 0;         // bytes it has taken in all
     int64_t first_ns = -1;      // when it took its first byte
+    // A clock answer: from clock_t0 on, what a clock that held clock_base then and was given
+    // what the device took beyond clock_taken0 would hold.
+    int64_t clock_t0 = -1, clock_base = 0;
+    uint64_t clock_taken0 = 0;
 };
 
 bool model_reading(const model_device &d, int64_t t)
@@ -151,7 +155,15 @@ int64_t model_answer_now(model_state &m, int64_t t)
     case model_answer::noise:
         return (int64_t)model_random(m, (uint64_t)(held + m.d.value));
     case model_answer::clock:
-        return std::max<int64_t>(0, (int64_t)m.taken - music_pace_bytes_in((uint64_t)m.d.value, t - m.first_ns));
+        if (t < m.d.clock_from_ns)
+            break;
+        if (m.clock_t0 < 0) {
+            m.clock_t0 = std::max(t, m.first_ns);
+            m.clock_base = m.d.clock_from_ns > 0 ? held : 0;
+            m.clock_taken0 = m.d.clock_from_ns > 0 ? m.taken : 0;
+        }
+        return std::max<int64_t>(0, m.clock_base + (int64_t)(m.taken - m.clock_taken0) -
+                                        music_pace_bytes_in((uint64_t)m.d.value, t - m.clock_t0));
     }
     for (const model_span &z : m.d.zeros)
         if (t >= z.from_ns && t < z.to_ns)

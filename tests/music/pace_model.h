@@ -20,7 +20,8 @@ enum class model_answer {
     below,              // anything from 0 to below model_device::value, a new number every ask
     noise,              // anything from 0 to what it holds and model_device::value more
     clock,              // what a clock playing model_device::value bytes a second would hold of
-                        // what it was given since its first byte
+                        // what it was given since its first byte, or from clock_from_ns on (what
+                        // it holds until then) of what it held then and was given since
 };
 
 // A stretch of simulated time [from_ns, to_ns).
@@ -54,6 +55,7 @@ struct model_device {
     int64_t creep_step_ns = 0;
     int64_t creep_most = 0;
     std::vector<model_span> zeros;      // answers 0 throughout these spans
+    int64_t clock_from_ns = 0;          // model_answer::clock: from when it answers so
     // From scale_at_ns on the answer is what the card holds times scale_num / scale_den.
     int64_t scale_at_ns = -1;
     uint64_t scale_num = 1, scale_den = 1;

@@ -375,6 +375,15 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
     pace_case fast_row = {"takes_everything_answers_as_a_clock_1_2_times_fast", fast_liar, {}, expect::real_time};
     fast_row.ahead_periods = 2;
     rows.push_back(fast_row);
+    // A card that answers the truth for 30 s and from then on as a clock 1.2 times fast: the
+    // claims are judged against one a second or two old, not only against those of its start,
+    // so it holds no more than two periods and a tick beyond the lead limit.
+    model_device late_liar = card(r, model_no_end, model_answer::clock);
+    late_liar.value = (int64_t)(r * 12 / 10);
+    late_liar.clock_from_ns = 30 * model_s;
+    pace_case late_row = {"card_exact_endless_answers_as_a_clock_1_2_times_fast_from_30s", late_liar, {},
+                          expect::follows, 2 * eighth + tick};
+    rows.push_back(late_row);
     for (uint64_t fragment : {(uint64_t)1, (uint64_t)256, r / 16}) {
         model_device d = card(0, model_no_end, model_answer::none);
         d.grant = {(int64_t)fragment, 2};
