@@ -66,6 +66,14 @@ extern int32_t music_device_spare_fd;
 // open /dev/dsp granted, or the driver's own (21,700 or 32,000) when none was opened, as in
 // tools that render offline.
 int32_t music_device_rate(int32_t device);
+// Bytes a second that the device plays: the samples of 8-bit mono, or four bytes a frame of
+// 16-bit stereo, at the rate the device granted; 0 without a device.
+uint64_t music_device_byte_rate(int32_t device);
+// True when the open device is a pipe or FIFO, whose answer is the kernel's count.
+bool music_device_fifo();
+// What the device says it holds and has not played: FIONREAD on a pipe or FIFO, else its
+// answer to SNDCTL_DSP_GETODELAY; -1 when it gives none.
+int64_t music_device_answer(bool fifo);
 // Device-ready samples in one player tick at the current tempo: n for device 1, 4n for 2.
 uint32_t music_tick_bytes(int32_t device);
 // One player tick, its sync dispatch and its audio for device 1 or 2 mixed into out (at

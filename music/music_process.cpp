@@ -8,7 +8,6 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/soundcard.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,24 +234,6 @@ static void music_device_discard()
         ioctl(sd_dsp_fd, SNDCTL_DSP_RESET, &unused);
 }
 
-// Bytes a second that the device plays.
-static int64_t music_device_byte_rate(int32_t device)
-{
-    return device == 1 ? music_device_rate(1) : 4 * (int64_t)music_device_rate(2);
-}
-
-// What the device says it holds and has not played: a pipe's or FIFO's own count, else its
-// answer to SNDCTL_DSP_GETODELAY; -1 when it says nothing.
-static int64_t music_device_held()
-{
-    struct stat device;
-    bool fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
-    int held = -1;
-    if (sd_dsp_fd < 0 || ioctl(sd_dsp_fd, fifo ? FIONREAD : SNDCTL_DSP_GETODELAY, &held) != 0 || held < 0)
-        return -1;
-    return held;
-}
-
 // At the show's own end the sound process plays the ticks it was sent and reads the end message,
 // and the device then plays what it holds. This waits for both while the device's answer moves
 // (a card that plays, a sound process that still writes), and for no longer than what the device
@@ -262,21 +243,22 @@ static int64_t music_device_held()
 // starts and whose full socket holds the sound process in its write.
 static bool music_device_play_out(pid_t pid, int32_t device)
 {
+    bool fifo = music_device_fifo();
     int64_t now = music_now_ms();
     int64_t until = now + music_play_out_most_ms, moved = now;
-    int64_t last = music_device_held();
+    int64_t last = music_device_answer(fifo);
     bool ended = false;
     while (last >= 0 && now - moved < music_play_out_stand_ms && now < until) {
         if (!ended && music_sound_reaped(pid)) {
             ended = true;
             music_sound_pid = -1;
-            until = std::min(until, now + last * 1000 / music_device_byte_rate(device) + music_play_out_margin_ms);
+            until = std::min(until, now + last * 1000 / (int64_t)music_device_byte_rate(device) + music_play_out_margin_ms);
         }
         if (ended && last == 0)
             return true;
         timespec step = {0, 2000000};
         nanosleep(&step, nullptr);
-        int64_t held = music_device_held();
+        int64_t held = music_device_answer(fifo);
         now = music_now_ms();
         if (held != last)
             moved = now;

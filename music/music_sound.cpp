@@ -9,24 +9,12 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/soundcard.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "music/music.h"
 #include "music/music_pace.h"
 #include "music/music_sound_loop.h"
 #include "sound/sd.h"
-
-// Bytes a second that the device plays: the samples of 8-bit mono, or four bytes a frame of
-// 16-bit stereo, at the rate the device granted.
-static uint64_t music_device_byte_rate(int32_t device)
-{
-    if (device == 1)
-        return (uint64_t)music_device_rate(1);
-    if (device == 2)
-        return 4 * (uint64_t)music_device_rate(2);
-    return 0;
-}
 
 // A pipe or FIFO, whose answer is the kernel's count.
 static bool music_device_is_fifo = false;
@@ -36,17 +24,6 @@ static int64_t music_clock_ns()
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
-}
-
-// What the device says it holds: FIONREAD on a pipe or FIFO, which the kernel counts, or its
-// answer to SNDCTL_DSP_GETODELAY; -1 when it gives none. A driver that takes the call and
-// writes nothing back gives none either.
-static int64_t music_device_answer(bool fifo)
-{
-    int held = -1;
-    if (ioctl(sd_dsp_fd, fifo ? FIONREAD : SNDCTL_DSP_GETODELAY, &held) != 0 || held < 0)
-        return -1;
-    return held;
 }
 
 // What the driver was granted: SNDCTL_DSP_GETOSPACE's fragment size and count. A pipe, a file
@@ -203,8 +180,7 @@ static bool music_io_request(void *ctx, const uint8_t **data, uint32_t *length)
 // error ends it with status 2.
 void music_sound_process(int32_t read_fd)
 {
-    struct stat device;
-    music_device_is_fifo = fstat(sd_dsp_fd, &device) == 0 && S_ISFIFO(device.st_mode);
+    music_device_is_fifo = music_device_fifo();
     music_sound_ctx ctx = {read_fd};
     const music_sound_io io = {&ctx, music_io_clock, music_io_ask, music_io_gone, music_io_grant,
                                music_io_sleep_until, music_io_request, music_io_write};
