@@ -86,6 +86,12 @@ struct clock_card_case {
     int64_t stand_ms = 0;   // the card's clock starts this long after its first byte
     uint32_t gather = 0;    // a layer before the FIFO gathers whole periods of this many bytes
     bool socket = false;    // a socket before the FIFO, as a sound server's OSS wrapper has
+    // A card whose answer counts a latency that creeps up runs dry once in the minute, when its
+    // answer rises while it is given nothing, and is then taken to hold what the floor says,
+    // a clock at the asked rate: the minute may hold this much silence, at whatever time a busy
+    // machine puts it, and the card this much more than the bound, as far as the stand-in's
+    // clock fell behind that rate.
+    int64_t dry_ms = 0;
 };
 
 // The wiring of the pacing to real devices; what it decides for every kind of device is tested
@@ -94,7 +100,8 @@ struct clock_card_case {
 // same card starting 0.6 s late, the same answering 0 once at 20 s, and an exact one whose
 // sound process is stopped for 2 s at 10 s (it plays its buffer dry meanwhile); an exact card
 // whose answer counts half a second of latency beyond what it holds, and one whose latency
-// creeps up 10 ms a second (it runs dry once, at about 33 s, before the rise shows it); a card
+// creeps up 10 ms a second (it runs dry once, at about 33 s or later on a busy machine, before
+// the rise shows it); a card
 // 1.6 % fast behind a
 // layer that gathers the writes into periods of 4,096 bytes and answers without them (the
 // kernel's OSS layer before an HD Audio card playing 22,050 Hz for 21,700), stopped for 2 s at
@@ -108,7 +115,8 @@ const clock_card_case clock_cards[] = {
     {"dsp8_slow_deep_card_odelay_answers_0_once", "1\n", 65536, 21266, "fifo_0_at:20000"},
     {"dsp8_exact_deep_card_odelay_paused", "1\n", 65536, 21700, "fifo", 0, true},
     {"dsp8_exact_deep_card_odelay_latency_500ms", "1\n", 65536, 21700, "fifo_plus:10850"},
-    {"dsp8_exact_deep_card_odelay_latency_creeps_10ms_a_second", "1\n", 65536, 21700, "fifo_creep:217"},
+    {"dsp8_exact_deep_card_odelay_latency_creeps_10ms_a_second", "1\n", 65536, 21700, "fifo_creep:217", 0, false, 0, 0,
+     false, 150},
     {"dsp8_fast_card_gathers_4096_paused", "1\n", 8192, 22047, "fifo", 0, true, 0, 4096},
     {"dsp16_fast_deep_card_odelay", "2\n", 65536, 130560, "fifo"},
     {"dsp16_slow_socket_odelay", "2\n", 32768, 125440, "clock:125440", 0, false, 0, 0, true},
@@ -256,13 +264,18 @@ TEST(CardClock, CardsWithAClockNeverRunDry)
             not_made += std::string(" ") + c.name + machine;
             continue;
         }
-        EXPECT_LE(r.silence_judged, dsp_card_step_bytes(dsp_card_clock{c.rate}))
-            << r.silence << " bytes of silence in all" << machine;
+        uint64_t dry = (uint64_t)c.rate * (uint64_t)c.dry_ms / 1000;
+        if (c.dry_ms > 0)
+            EXPECT_LE(r.silence, dry + dsp_card_step_bytes(dsp_card_clock{c.rate}))
+                << "silence in the minute; " << r.silence_judged << " bytes in its last 20 s" << machine;
+        else
+            EXPECT_LE(r.silence_judged, dsp_card_step_bytes(dsp_card_clock{c.rate}))
+                << r.silence << " bytes of silence in all" << machine;
         EXPECT_GE(r.played_judged, (uint64_t)c.rate * judged_ms / 1000 * 9 / 10)
             << "the card did not play at its rate" << machine;
         // What a layer that gathers holds is in no answer: the card may hold a period more.
         uint64_t held_bound =
-            program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate}) + c.gather;
+            program_rate(c) / 3 + tick_bytes(c) + dsp_card_step_bytes(dsp_card_clock{c.rate}) + c.gather + dry;
         if (!c.socket) {
             EXPECT_LE(r.held_judged, held_bound) << "the song ran ahead of the card" << machine;
         }
