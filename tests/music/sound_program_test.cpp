@@ -481,6 +481,12 @@ void PrintTo(const end_case &c, std::ostream *os)
 
 class SongEnd : public ShowWithCard, public testing::WithParamInterface<end_case> {
 protected:
+    void TearDown() override
+    {
+        unlink((card.dir + "/resets").c_str());
+        ShowWithCard::TearDown();
+    }
+
     // What the resets dropped in all.
     uint64_t dropped() const
     {
