@@ -24,6 +24,7 @@ struct model_state {
     uint64_t played = 0;
     uint64_t silence = 0;
     uint32_t last_write = 0;
+    int64_t last_write_ns = 0;  // when the last write ended
     size_t glitch_next = 0;
     uint64_t asks = 0;
     uint64_t seed = 12345;
@@ -126,12 +127,15 @@ uint64_t model_random(model_state &m, uint64_t below)
     return below == 0 ? 0 : (m.seed >> 33) % below;
 }
 
-// What the card counts that it holds: its buffer, and what it played since its last step.
-int64_t model_counted(const model_state &m)
+// What the card counts that it holds: its buffer, what it played since its last step, and what
+// it played since the position it reads.
+int64_t model_counted(const model_state &m, int64_t t)
 {
     uint64_t held = m.content;
     if (m.d.step > 0)
         held += m.played % m.d.step;
+    if (m.d.stale_ns > 0 && held > 0)
+        held += (uint64_t)music_pace_bytes_in(m.d.rate, std::min(t - m.last_write_ns, m.d.stale_ns));
     return (int64_t)held;
 }
 
@@ -140,7 +144,7 @@ int64_t model_answer_now(model_state &m, int64_t t)
     m.asks++;
     if (m.glitch_next < m.d.glitches.size() && m.d.glitches[m.glitch_next].first <= t)
         return m.d.glitches[m.glitch_next++].second == model_glitch::zero ? 0 : m.last_write;
-    int64_t held = model_counted(m);
+    int64_t held = model_counted(m, t);
     switch (m.d.answer) {
     case model_answer::none:
         return -1;
@@ -233,6 +237,7 @@ int64_t model_write(model_state &m, int64_t t, uint32_t length, int64_t end_ns)
         model_advance(m, t);
     }
     m.last_write = length;
+    m.last_write_ns = t;
     return t;
 }
 
@@ -283,6 +288,7 @@ struct model_run_state {
         const model_span &s = program.stopped[stop_next++];
         bring(s.from_ns);
         bring(s.to_ns);
+        r.held_resumed_least = std::min(r.held_resumed_least, m.content + m.gathered);
         return std::max(until, s.to_ns);
     }
     // The song against the clock, from the first write on.
@@ -424,6 +430,7 @@ std::vector<int64_t> model_replay(const model_device &device, const std::vector<
         if (e.kind == model_event_kind::write) {
             left += e.done;
             model_put(m, left, e.t_ns);
+            m.last_write_ns = e.t_ns;
         } else if (e.kind == model_event_kind::answer) {
             answers.push_back(model_answer_now(m, e.t_ns));
         }

@@ -44,6 +44,9 @@ struct model_device {
     // The card counts what it played in steps of this many bytes: its answer is what it holds
     // and what it played since its last step.
     uint64_t step = 0;
+    // Its answer reads the card's position as it was stale_ns before, or as the end of the last
+    // write left it when that was nearer: a write brings the position up to date.
+    int64_t stale_ns = 0;
     // The answer counts a latency of this many bytes beyond the sound, and from latency_at_ns
     // on latency2 instead.
     uint64_t latency = 0;
@@ -86,6 +89,8 @@ struct model_result {
     // The least the device truly held at an ask, from judge_from_ns on outside the program's
     // stops and the second after each.
     uint64_t held_least = UINT64_MAX;
+    // The least the device truly held when the program went on after each of its stops.
+    uint64_t held_resumed_least = UINT64_MAX;
     // The song against a clock that runs from the first write, outside the device's stands: what
     // was written against what the clock has played, in ns, at its most over the run (after each
     // write) and, from judge_from_ns on outside the program's stops and the second after, at its

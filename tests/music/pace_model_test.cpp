@@ -55,7 +55,9 @@ struct pace_case {
     int64_t run_s = 60;                 // how long the run lasts, the program's stops aside
     int64_t ahead_periods = 1;          // periods the song may be ahead of real time beyond the
                                         // lead limit and a tick
-    int64_t least_ns = 0;               // follows: the least it must hold at an ask from 2 s on
+    // follows: the least it must hold at an ask from 2 s on, and when the program goes on after
+    // each of its stops
+    int64_t least_ns = 0;
 };
 
 struct program_case {
@@ -89,11 +91,15 @@ model_device granted(model_device d, uint64_t fragment, uint64_t fragments)
 }
 
 // An HD Audio card through the kernel's OSS layer, as tests/music/devices/ shows it: 22,050
-// bytes a second played for 21,700 granted, a buffer of 8,192 bytes fed whole periods of 4,096.
+// bytes a second played for 21,700 granted, a buffer of 8,192 bytes fed whole periods of 4,096,
+// and an answer that reads the position as it was 0.4 ms before unless a write has just brought
+// it up to date: between two asks with no write between, the answer falls at 21,900 bytes a
+// second, not 22,050.
 model_device hd_audio_oss_card()
 {
     model_device d = granted(card(22050, 8192, model_answer::truth), 4096, 2);
     d.gather = 4096;
+    d.stale_ns = 400000;
     return d;
 }
 
@@ -437,7 +443,8 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
         int64_t judge_from = c.idle_ns + (c.e == expect::cat ? 3 * model_s : model_s);
         model_result res = model_run(c.device, program, judge_from);
         std::string seen = " (held at most " + std::to_string(res.held_most) + " B, at least " +
-                           std::to_string(res.held_least) + " B, " +
+                           std::to_string(res.held_least) + " B, " + std::to_string(res.held_resumed_least) +
+                           " B at least after a stop, " +
                            std::to_string(res.silence) + " B of silence, ahead of the clock " +
                            std::to_string(res.lead_most_ns / model_ms) + " ms at most, " +
                            std::to_string(res.lead_least_ns / model_ms) + " ms at least; " +
@@ -456,9 +463,11 @@ TEST_P(PaceModel, DevicesAreFollowedOrHeldToRealTime)
             EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
             EXPECT_EQ(c.never_dry ? res.silence_all : res.silence, 0u) << "the device ran dry" << seen;
             EXPECT_GT(res.written, (uint64_t)r * 50) << "the song did not go on" << seen;
-            if (c.least_ns > 0)
-                EXPECT_GE(res.held_least, (uint64_t)music_pace_bytes_in(c.device.rate, c.least_ns))
+            if (c.least_ns > 0) {
+                EXPECT_GE(std::min(res.held_least, res.held_resumed_least),
+                          (uint64_t)music_pace_bytes_in(c.device.rate, c.least_ns))
                     << "held too little" << seen;
+            }
             break;
         case expect::bounded:
             EXPECT_LE(res.held_most, held_bound) << "the song ran ahead of the device" << seen;
@@ -539,8 +548,9 @@ class RealCard : public testing::TestWithParam<const char *> {};
 
 // Away from a stop of the program and from the real card running dry (its layer then starts
 // the card anew in a way of its own, which the model does not copy), every modelled answer is
-// within a period of the real one; the first answer after the first whole period is that
-// period in both.
+// within a period of the real one, and from 2 s on, between two answers with no write between,
+// both fall at the same rate within 40 bytes a second; the first answer after the first whole
+// period is that period in both.
 TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
 {
     std::vector<model_event> events = read_device_log(GetParam());
@@ -549,6 +559,9 @@ TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
     size_t k = 0, compared = 0;
     int64_t resumed_ns = -1, worst = 0, first_period_at = -1, last_answer = 0;
     bool stopped = false;
+    // The answers last compared, and what both fell by, and over how long, with no write between.
+    const model_event *before = nullptr;
+    int64_t mine_before = 0, real_fell = 0, mine_fell = 0, fell_ns = 0;
     for (const model_event &e : events) {
         if (e.kind == model_event_kind::stopped)
             stopped = true;
@@ -556,8 +569,10 @@ TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
             stopped = false;
             resumed_ns = e.t_ns;
         }
-        if (e.kind != model_event_kind::answer)
+        if (e.kind != model_event_kind::answer) {
+            before = nullptr;
             continue;
+        }
         int64_t mine = modelled[k++];
         if (first_period_at < 0 && e.answer > 0) {
             first_period_at = e.t_ns;
@@ -567,13 +582,27 @@ TEST_P(RealCard, ModelledCardAnswersAsTheRealOne)
             resumed_ns = e.t_ns;
         if (e.answer >= 0)
             last_answer = e.answer;
-        if (e.answer < 0 || stopped || (resumed_ns >= 0 && e.t_ns < resumed_ns + 2 * model_s))
+        if (e.answer < 0 || stopped || (resumed_ns >= 0 && e.t_ns < resumed_ns + 2 * model_s)) {
+            before = nullptr;
             continue;
+        }
         compared++;
         worst = std::max(worst, std::abs(mine - e.answer));
         EXPECT_LE(std::abs(mine - e.answer), 4096) << "at " << e.t_ns / model_ms << " ms: " << mine << " for " << e.answer;
+        // The card's first seconds aside, where its layer starts it in a way of its own.
+        if (before && e.t_ns >= first_period_at + 2 * model_s) {
+            real_fell += before->answer - e.answer;
+            mine_fell += mine_before - mine;
+            fell_ns += e.t_ns - before->t_ns;
+        }
+        before = &e;
+        mine_before = mine;
     }
     EXPECT_GT(compared, 1000u);
+    ASSERT_GT(fell_ns, model_s);
+    double real_rate = (double)real_fell * model_s / (double)fell_ns;
+    double mine_rate = (double)mine_fell * model_s / (double)fell_ns;
+    EXPECT_NEAR(mine_rate, real_rate, 40) << "over " << fell_ns / model_ms << " ms";
     RecordProperty("worst", (int)worst);
 }
 
