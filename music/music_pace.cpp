@@ -73,11 +73,12 @@ static int64_t music_played_since(const music_pace &pace, const music_pace_point
 }
 
 // True when a clock that held p.held at p can claim claim now: it has played no more than a
-// clock a tenth fast, and a period. (One that played less than nothing, by more than a period,
-// rose: a latency.)
-static bool music_claim_fits(const music_pace &pace, const music_pace_point &p, int64_t claim, int64_t now_ns)
+// clock a tenth fast, and a period or the stray given, whichever is more. (One that played less
+// than nothing, by more than a period, rose: a latency.)
+static bool music_claim_fits(const music_pace &pace, const music_pace_point &p, int64_t claim, int64_t now_ns,
+                             int64_t stray = 0)
 {
-    return music_played_since(pace, p, claim) <= music_pace_fast(pace, now_ns - p.t_ns) + pace.period;
+    return music_played_since(pace, p, claim) <= music_pace_fast(pace, now_ns - p.t_ns) + std::max(pace.period, stray);
 }
 
 // The count and the floor start anew from nothing where they would have run dry: the program
@@ -136,8 +137,13 @@ static int64_t music_card_answered(music_pace &pace, int64_t now_ns, int64_t ans
         pace.offset = std::max<int64_t>(0, answer - held);
         claim = answer - pace.offset;
     }
-    if (!music_claim_fits(pace, pace.recent, claim, now_ns) ||
-        !music_claim_fits(pace, pace.window, claim, now_ns)) {
+    // A claim that stood since it last fell hid what the card played meanwhile: the card may
+    // have played from then, not from the last claim taken. Against the window, the largest step
+    // may stray at either end.
+    music_pace_point stood = pace.recent;
+    stood.t_ns = std::min(stood.t_ns, pace.fell_ns);
+    if (!music_claim_fits(pace, stood, claim, now_ns) ||
+        !music_claim_fits(pace, pace.window, claim, now_ns, pace.step)) {
         pace.trusted = false;
         return counted;
     }

@@ -63,8 +63,10 @@ struct music_pace {
     // while it is a clock's: against the last claim taken (recent) and one at least a window
     // older (window, which pending becomes once a window old), the card holds no more than it
     // held and was given since and has played no faster than a clock a tenth fast, a period
-    // either way. A claim that is not is passed over and the card is no longer trusted; the
-    // trust comes back with a claim that fits and an answer that moved.
+    // either way; a card that counts in steps may have played since its claim last fell, and
+    // may stray by its largest step from the window. A claim that is not is passed over and the
+    // card is no longer trusted; the trust comes back with a claim that fits and an answer that
+    // moved.
     bool trusted;
     int64_t trusted_ns;     // when the trust was last given
     int64_t offset;

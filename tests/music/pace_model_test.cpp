@@ -325,15 +325,15 @@ std::vector<pace_case> pace_cases(uint64_t r, uint32_t tick)
         rows.push_back(row);
     }
     // Cards a tenth fast that count in steps of a quarter and half a second and say nothing of
-    // their fragments: a step longer than the period they are judged by makes their claims no
-    // clock's, so they are counted at the asked rate and run dry now and then; the longer one
-    // stands while it plays out what it holds, until its answer falls by a step at once and its
-    // standing claims are believed to hide play.
+    // their fragments, steps longer than the period they are judged by: the play a standing
+    // claim hid and the largest step keep their claims a clock's, and the quarter never runs
+    // dry. The half stands at its start while it plays out less than a step, until the deadline
+    // has given it a step to fall by: some 6 s of silence, all in its first seconds.
     for (uint64_t step : {r / 4, r / 2}) {
         model_device d = card(r * 11 / 10, deep, model_answer::truth);
         d.step = step;
         pace_case row = {"card_fast_tenth_deep_steps_" + std::to_string(step) + "_no_grant", d, {}, expect::bounded, step};
-        row.silence_most = r * (step == r / 4 ? 6 : 25);
+        row.silence_most = step == r / 4 ? 0 : r * 13 / 2;
         rows.push_back(row);
     }
     // Cards that answer nothing and block within the lead limit (three fragments of a tenth of a
